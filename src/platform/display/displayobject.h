@@ -1,0 +1,198 @@
+// The display tree: every visible thing is a DisplayObject inside a Group.
+// Objects are shared; a group owns its children. Removing an object detaches it
+// and turns every timer, animation, listener or body that still refers to it into a no-op.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace osk {
+
+class Group;
+class Body;
+struct TouchEvent;
+struct CollisionEvent;
+struct PostCollisionEvent;
+
+struct Color {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Which point of the object's box x and y name. Changing it keeps the object where it is.
+enum class ReferencePoint { Center, CenterLeft, CenterRight, TopLeft, TopCenter, BottomLeft, BottomCenter };
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// A touch handler returns true when it consumed the touch: nothing beneath it sees it.
+using TouchHandler = std::function<bool(const TouchEvent&)>;
+using CollisionHandler = std::function<void(const CollisionEvent&)>;
+using PostCollisionHandler = std::function<void(const PostCollisionEvent&)>;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // Position of the reference point in the parent's coordinates; rotation in degrees,
+    // clockwise on screen (y grows downwards); scale and rotation act about the reference point.
+    double x = 0, y = 0;
+    double rotation = 0;
+    double xScale = 1, yScale = 1;
+    double alpha = 1;
+    bool isVisible = true;
+
+    // Fields the game sets on its objects: a kind tag and named flags and numbers.
+    std::string myName;
+    bool flag(const std::string& name) const;
+    void setFlag(const std::string& name, bool value);
+    double number(const std::string& name, double fallback = 0) const;
+    void setNumber(const std::string& name, double value);
+
+    // Unscaled size of the object's box (a group's is the bounds of its children).
+    virtual double width() const { return width_; }
+    virtual double height() const { return height_; }
+    double contentWidth() const { return width() * xScale; }
+    double contentHeight() const { return height() * yScale; }
+
+    ReferencePoint referencePoint() const { return referencePoint_; }
+    void setReferencePoint(ReferencePoint point);
+
+    Group* parent() const { return parent_; }
+    bool isRemoved() const { return removed_; }
+    // Brings this object above its siblings.
+    void toFront();
+    void toBack();
+    // Detaches the object from its parent and drops its body, handlers and listeners.
+    // Safe to call twice and from inside the object's own handlers.
+    virtual void removeSelf();
+
+    // Touch: only visible objects with a handler take touches; see Runtime.
+    void setTouchHandler(TouchHandler handler) { touchHandler_ = std::move(handler); }
+    const TouchHandler& touchHandler() const { return touchHandler_; }
+
+    // Physics (see PhysicsWorld::addBody). Null when the object has no body.
+    Body* body() const { return body_.get(); }
+    void addCollisionListener(CollisionHandler handler);
+    void addPostCollisionListener(PostCollisionHandler handler);
+    const std::vector<CollisionHandler>& collisionListeners() const { return collisionListeners_; }
+    const std::vector<PostCollisionHandler>& postCollisionListeners() const { return postCollisionListeners_; }
+
+    // Geometry in the parent's and in stage coordinates.
+    Point center() const;                       // the box centre, in the parent's coordinates
+    void setCenter(double cx, double cy);       // moves x and y so that the box centre lies there
+    bool containsStagePoint(double sx, double sy) const;
+    Point toLocal(double sx, double sy) const;  // stage point -> this object's unscaled box coordinates, origin at the box centre
+    Point toStage(double lx, double ly) const;  // the reverse
+
+    virtual std::string typeName() const = 0;
+
+protected:
+    DisplayObject(double width, double height) : width_(width), height_(height) {}
+    void setSize(double width, double height) { width_ = width; height_ = height; }
+    // Offset of the box centre from the reference point, unscaled and unrotated.
+    Point anchorOffset() const;
+
+private:
+    friend class Group;
+    friend class PhysicsWorld;
+
+    double width_ = 0, height_ = 0;
+    ReferencePoint referencePoint_ = ReferencePoint::Center;
+    Group* parent_ = nullptr;
+    bool removed_ = false;
+    TouchHandler touchHandler_;
+    std::unique_ptr<Body> body_;
+    std::vector<CollisionHandler> collisionListeners_;
+    std::vector<PostCollisionHandler> postCollisionListeners_;
+    std::unordered_map<std::string, double> fields_;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// A group's x, y, rotation and scale act about its own origin; its children are drawn
+// in insertion order, the last on top.
+class Group : public DisplayObject {
+public:
+    Group() : DisplayObject(0, 0) {}
+    // Inserts on top, taking the child out of any group it was in.
+    void insert(const DisplayObjectPtr& child);
+    void insertAt(std::size_t index, const DisplayObjectPtr& child);
+    std::size_t numChildren() const { return children_.size(); }
+    const DisplayObjectPtr& child(std::size_t index) const { return children_.at(index); }
+    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+    void bringToFront(DisplayObject* child);
+    void sendToBack(DisplayObject* child);
+    void detach(DisplayObject* child);
+
+    double width() const override;
+    double height() const override;
+    void removeSelf() override;  // removes every child too
+    std::string typeName() const override { return "group"; }
+
+private:
+    std::vector<DisplayObjectPtr> children_;
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+class ImageRect : public DisplayObject {
+public:
+    ImageRect(std::string file, double width, double height)
+        : DisplayObject(width, height), file_(std::move(file)) {}
+    const std::string& file() const { return file_; }
+    std::string typeName() const override { return "image"; }
+
+protected:
+    void setFile(std::string file) { file_ = std::move(file); }
+
+private:
+    std::string file_;
+};
+
+class Rect : public DisplayObject {
+public:
+    Rect(double width, double height) : DisplayObject(width, height) {}
+    Color fillColor{255, 255, 255, 255};
+    void setFillColor(int r, int g, int b, int a = 255);
+    std::string typeName() const override { return "rect"; }
+};
+
+class Circle : public DisplayObject {
+public:
+    explicit Circle(double radius) : DisplayObject(radius * 2, radius * 2), radius_(radius) {}
+    double radius() const { return radius_; }
+    Color fillColor{255, 255, 255, 255};
+    void setFillColor(int r, int g, int b, int a = 255);
+    std::string typeName() const override { return "circle"; }
+
+private:
+    double radius_;
+};
+
+// A line of text. Its box is the rendered size of the text in its font, measured
+// through the font cache (the same in a window and headless).
+class Text : public DisplayObject {
+public:
+    Text(std::string text, std::string font, double size);
+    const std::string& text() const { return text_; }
+    void setText(std::string text);  // keeps the reference point where it is
+    const std::string& font() const { return font_; }
+    double size() const { return size_; }
+    Color textColor{255, 255, 255, 255};
+    void setTextColor(int r, int g, int b, int a = 255);
+    std::string typeName() const override { return "text"; }
+
+private:
+    void measure();
+    std::string text_, font_;
+    double size_;
+};
+
+}  // namespace osk

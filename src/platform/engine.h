@@ -1,0 +1,91 @@
+// The engine: one instance owns every subsystem. Game code reaches them through the
+// accessors below, as a script reaches its engine's globals. The window and the runner
+// differ only in the options: clock source, audio and service backends, renderer.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/display/display.h"
+#include "platform/physics/physicsworld.h"
+#include "platform/runtime/eventlog.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/timers.h"
+#include "platform/runtime/transitions.h"
+#include "platform/scene/scenemanager.h"
+#include "platform/services/services.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
+
+namespace osk {
+
+struct EngineOptions {
+    bool headless = true;  // recording audio and services; no window
+    int pixelWidth = 480, pixelHeight = 320;
+    double contentWidth = 480, contentHeight = 320;
+    std::filesystem::path documents;  // empty: the default documents directory
+    std::filesystem::path resources;  // empty: the built resource folder
+    Settings settings = Settings::defaults();
+    std::uint32_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One logic frame: timers, animations, physics, frame listeners, then scene switches.
+    void stepFrame();
+    void advance(double ms);
+
+    Runtime& runtime() { return runtime_; }
+    Timers& timers() { return timers_; }
+    Transitions& transitions() { return transitions_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    SceneManager& scenes() { return *scenes_; }
+    const Documents& documents() const { return documents_; }
+    const Settings& settings() const { return options_.settings; }
+    AlertService& alerts() { return *alerts_; }
+    AdService& ads() { return *ads_; }
+    SocialService& social() { return *social_; }
+    const std::filesystem::path& resources() const { return options_.resources; }
+    const EngineOptions& options() const { return options_; }
+
+    void setAlerts(std::unique_ptr<AlertService> service) { alerts_ = std::move(service); }
+    void setAds(std::unique_ptr<AdService> service) { ads_ = std::move(service); }
+    void setSocial(std::unique_ptr<SocialService> service) { social_ = std::move(service); }
+    void setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+
+private:
+    EngineOptions options_;
+    Runtime runtime_;
+    Timers timers_;
+    Transitions transitions_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<SceneManager> scenes_;
+    Documents documents_;
+    std::unique_ptr<AlertService> alerts_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<SocialService> social_;
+};
+
+// The engine that is running; exactly one exists at a time.
+Engine& engine();
+bool hasEngine();
+
+inline Runtime& runtime() { return engine().runtime(); }
+inline Timers& timers() { return engine().timers(); }
+inline Transitions& transitions() { return engine().transitions(); }
+inline PhysicsWorld& physics() { return engine().physics(); }
+inline Audio& audio() { return engine().audio(); }
+inline SceneManager& scenes() { return engine().scenes(); }
+inline const Documents& documents() { return engine().documents(); }
+inline const Settings& settings() { return engine().settings(); }
+
+}  // namespace osk

@@ -1,0 +1,100 @@
+// The rigid-body world over Box2D. Bodies are attached to display objects, which follow
+// them after each step. Everything here is in content units and degrees; the scale to
+// metres (kUnitsPerMetre) stays inside. Gravity, densities and forces are in the world's
+// own units: metres per second squared, kilograms per square metre, newtons.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/displayobject.h"
+
+class b2World;
+class b2Body;
+
+namespace osk {
+
+constexpr double kUnitsPerMetre = 30.0;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+const char* bodyTypeName(BodyType type);  // "static", "dynamic", "kinematic"
+
+struct BodyDef {
+    BodyType type = BodyType::Dynamic;
+    double density = 1;
+    double friction = 0.3;
+    double bounce = 0;
+    // A convex polygon, x and y in turn, relative to the object's box centre; or a
+    // circle when radius > 0; or, when both are empty, the object's box.
+    std::vector<double> shape;
+    double radius = 0;
+};
+
+// The body of one display object. Changes made inside a collision callback take effect
+// after the step.
+class Body {
+public:
+    BodyType type() const;
+    void setType(BodyType type);
+    bool isActive() const;
+    void setActive(bool active);
+    bool isBullet() const;
+    void setBullet(bool bullet);
+    void applyForce(double fx, double fy, double atX, double atY);  // point in content units
+    void applyLinearImpulse(double ix, double iy, double atX, double atY);
+    void setLinearVelocity(double vx, double vy);    // content units per second
+    Point linearVelocity() const;                    // content units per second
+    void setAngularVelocity(double degreesPerSecond);
+    double mass() const;
+
+    b2Body* box2d() const { return body_; }
+    ~Body();
+
+private:
+    friend class PhysicsWorld;
+    Body(class PhysicsWorld* world, b2Body* body) : world_(world), body_(body) {}
+    class PhysicsWorld* world_;
+    b2Body* body_;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    // Starts or resumes stepping; noSleeping keeps every body awake.
+    void start(bool noSleeping = false);
+    void pause();
+    // Stops stepping and drops every body.
+    void stop();
+    bool isRunning() const { return running_; }
+    void setGravity(double gx, double gy);
+    void setDrawMode(const std::string& mode) { drawMode_ = mode; }
+    const std::string& drawMode() const { return drawMode_; }
+
+    // Attaches a body at the object's box centre and rotation. Returns false (and adds
+    // nothing) for an object that has a body already, was removed, or has a bad shape.
+    bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyDef& def);
+    void removeBody(DisplayObject* object);
+
+    // One fixed step of 1/30 s when running: objects moved by the game move their bodies
+    // first; then the step; then collision events, in the order Box2D reported them, to
+    // objects that are still there; then objects follow their bodies.
+    void step();
+    std::size_t bodyCount() const;
+
+    b2World* box2d() const { return world_.get(); }
+
+private:
+    friend class Body;
+    struct Impl;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Impl> impl_;
+    bool running_ = false;
+    std::string drawMode_ = "normal";
+};
+
+}  // namespace osk

@@ -1,0 +1,82 @@
+// The application runtime: the fixed logic clock, the frame, touch and system
+// listeners, touch dispatch to display objects, and the application's own facts.
+//
+// Everything runs on one thread. One logic frame is 1/30 s: timers fire, animations
+// advance, the physics world takes one step, bodies move their objects, then the frame
+// listeners run; queued scene switches are applied after that.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/runtime/events.h"
+
+namespace osk {
+
+constexpr int kFramesPerSecond = 30;
+constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+
+using ListenerId = std::uint64_t;
+
+class Runtime {
+public:
+    Runtime();
+
+    double nowMs() const { return nowMs_; }
+    long frameCount() const { return frame_; }
+
+    // Advances the clock by one logic frame and runs it (see the header comment).
+    void stepFrame();
+    // Runs frames until the clock has advanced by at least ms.
+    void advance(double ms);
+
+    ListenerId addFrameListener(std::function<void(const FrameEvent&)> listener);
+    ListenerId addTouchListener(std::function<void(const TouchEvent&)> listener);
+    ListenerId addSystemListener(std::function<void(const SystemEvent&)> listener);
+    // Removing an unknown or removed listener does nothing; a listener may remove itself.
+    void removeListener(ListenerId id);
+
+    // Touch input in content coordinates. The topmost visible object with a handler
+    // under the point is offered the touch first; an object whose handler consumed a
+    // "began" keeps the touch (its focus) until "ended" or "cancelled". What nobody
+    // consumes reaches the touch listeners.
+    void dispatchTouch(const std::string& phase, double x, double y, int id = 0);
+    void dispatchSystem(const std::string& type);
+
+    // Whether the game runs on a phone or tablet: false on the desktop and in the runner.
+    bool isDevice() const { return isDevice_; }
+    void setIsDevice(bool device) { isDevice_ = device; }
+    // Ends the application after the current frame.
+    void exitApplication() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+
+    // Uniform whole number in [low, high] from the runtime's generator (seeded by the runner).
+    int random(int low, int high);
+    void seed(std::uint32_t value) { rng_.seed(value); }
+
+    // Work that must run after the current frame's listeners (scene switches).
+    void afterFrame(std::function<void()> work);
+
+private:
+    struct TouchState {
+        double xStart = 0, yStart = 0;
+        std::weak_ptr<DisplayObject> focus;
+    };
+
+    double nowMs_ = 0;
+    long frame_ = 0;
+    bool isDevice_ = false;
+    bool exitRequested_ = false;
+    ListenerId nextId_ = 1;
+    std::map<ListenerId, std::function<void(const FrameEvent&)>> frameListeners_;
+    std::map<ListenerId, std::function<void(const TouchEvent&)>> touchListeners_;
+    std::map<ListenerId, std::function<void(const SystemEvent&)>> systemListeners_;
+    std::map<int, TouchState> touches_;
+    std::vector<std::function<void()>> afterFrame_;
+    std::mt19937 rng_{5489u};
+};
+
+}  // namespace osk
