@@ -1,26 +1,57 @@
 #include "app/game.h"
 
-#include <algorithm>
+#include <memory>
+#include <string>
 
+#include "level/bestscores.h"
 #include "platform/engine.h"
+#include "scenes/loadingscreen.h"
+#include "scenes/mainmenu.h"
 
 namespace osk::app {
 
-ContentArea contentAreaFor(int pixelWidth, int pixelHeight) {
-    const double shortSide = std::min(pixelWidth, pixelHeight);
-    const double longSide = std::max(pixelWidth, pixelHeight);
-    const double r = shortSide > 0 ? longSide / shortSide : 1.5;
-    // Portrait terms: one side keeps its base length, the other grows to the screen's ratio.
-    const double portraitWidth = r > 1.5 ? 320.0 : 320.0 * 1.5 / r;
-    const double portraitHeight = r < 1.5 ? 480.0 : 480.0 * r / 1.5;
-    return {portraitHeight, portraitWidth};
+namespace {
+std::weak_ptr<Group> root;
+
+// The game's own scenes lay themselves out against the area of the screen as it is now.
+SceneFactory withContentArea(SceneFactory factory) {
+    return [factory = std::move(factory)] {
+        applyContentArea();
+        return factory();
+    };
+}
+}  // namespace
+
+void applyContentArea() {
+    const ContentArea area = contentAreaFor(display::pixelWidth(), display::pixelHeight());
+    display::setContentSize(area.width, area.height);
 }
 
-void registerScenes() {}
+void registerScenes() {
+    SceneManager& manager = scenes();
+    manager.registerScene("loadmainmenu", withContentArea([] {
+                              return std::make_unique<frontend::LoadingScreen>("mainmenu");
+                          }));
+    for (int n = 1; n <= level::kLevelCount; ++n) {
+        const std::string target = "level" + std::to_string(n);
+        manager.registerScene("load" + target, withContentArea([target] {
+                                  return std::make_unique<frontend::LoadingScreen>(target);
+                              }));
+    }
+    manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
+}
 
 void start() {
     display::setStatusBarHidden(true);
+    // The engine's timer cancel (safeCancelTimer) and object removal (display::remove)
+    // are nil-safe already, so every scene may hand them unset handles.
+    GroupPtr group = display::newGroup();
+    display::stage()->insertAt(0, group);
+    group->insert(scenes().view());
+    root = group;
     scenes().gotoScene("loadmainmenu");
 }
+
+GroupPtr rootGroup() { return root.lock(); }
 
 }  // namespace osk::app

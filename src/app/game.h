@@ -2,6 +2,12 @@
 // The window and the headless runner both start the game through these.
 #pragma once
 
+#include <memory>
+
+namespace osk {
+class Group;
+}
+
 namespace osk::app {
 
 struct ContentArea {
@@ -12,11 +18,19 @@ struct ContentArea {
 // The content area for a screen of the given pixel size (either orientation).
 ContentArea contentAreaFor(int pixelWidth, int pixelHeight);
 
+// Sets the display's content size from its current pixel size. The game's own scenes
+// apply it as they are entered, so a resized window lays out the next scene anew;
+// levels are entered only through a loading screen and keep its area.
+void applyContentArea();
+
 // Registers every scene of the game with the engine's scene manager.
 void registerScenes();
 
-// The start-up sequence: status bar, nil-safe wrappers, the scene manager's view,
-// then the first scene.
+// The start-up sequence: status bar, the scene manager's view inside rootGroup, then
+// the first scene.
 void start();
+
+// The first object on the stage; it holds the scene manager's view for the whole run.
+std::shared_ptr<Group> rootGroup();
 
 }  // namespace osk::app
