@@ -4,6 +4,8 @@
 // own units: metres per second squared, kilograms per square metre, newtons.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 
 class b2World;
 class b2Body;
+class b2Contact;
 
 namespace osk {
 
@@ -51,13 +54,24 @@ public:
     double mass() const;
 
     b2Body* box2d() const { return body_; }
+    DisplayObject& owner() const { return *owner_; }
     ~Body();
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
 
 private:
     friend class PhysicsWorld;
-    Body(class PhysicsWorld* world, b2Body* body) : world_(world), body_(body) {}
+    Body(class PhysicsWorld* world, b2Body* body, DisplayObject* owner, std::uint64_t serial)
+        : world_(world), body_(body), owner_(owner), serial_(serial) {}
+
     class PhysicsWorld* world_;
     b2Body* body_;
+    DisplayObject* owner_;      // owns this body
+    std::uint64_t serial_;      // tells a re-added body from the one an event was about
+    // The object's x, y and rotation as the world last left them, and the body's pose
+    // then: a difference means the game moved the object, or the body moved.
+    double syncedX_ = 0, syncedY_ = 0, syncedRotation_ = 0;
+    float syncedPx_ = 0, syncedPy_ = 0, syncedAngle_ = 0;
 };
 
 class PhysicsWorld {
@@ -71,26 +85,37 @@ public:
     // Stops stepping and drops every body.
     void stop();
     bool isRunning() const { return running_; }
-    void setGravity(double gx, double gy);
+    void setGravity(double gx, double gy);  // (0, 9.8) until set
     void setDrawMode(const std::string& mode) { drawMode_ = mode; }
     const std::string& drawMode() const { return drawMode_; }
 
     // Attaches a body at the object's box centre and rotation. Returns false (and adds
     // nothing) for an object that has a body already, was removed, or has a bad shape.
     bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyDef& def);
+    // Drops the object's body; nothing for an object without one. Safe from a listener.
     void removeBody(DisplayObject* object);
 
     // One fixed step of 1/30 s when running: objects moved by the game move their bodies
-    // first; then the step; then collision events, in the order Box2D reported them, to
-    // objects that are still there; then objects follow their bodies.
+    // first; then the step; then objects follow their bodies; then the collision events,
+    // in the order Box2D reported them, go to objects that still have that body. Objects
+    // follow before the listeners run so that what a listener sets is kept, not overwritten.
     void step();
     std::size_t bodyCount() const;
+    // Every body with its object, newest first.
+    void forEachBody(const std::function<void(DisplayObject&, Body&)>& visit) const;
 
     b2World* box2d() const { return world_.get(); }
 
 private:
     friend class Body;
     struct Impl;
+    enum class ContactKind { Began, Ended, PostSolve };
+    void record(ContactKind kind, b2Contact* contact, double force, double friction);
+    void moveBodiesOfMovedObjects();
+    void followBodies();
+    void deliverEvents();
+    void dropAllBodies();
+
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Impl> impl_;
     bool running_ = false;

@@ -1,0 +1,355 @@
+#include "platform/physics/physicsworld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <box2d/box2d.h>
+
+#include "platform/runtime/events.h"
+
+namespace osk {
+
+namespace {
+
+constexpr float kStepSeconds = 1.0f / 30.0f;
+
+b2Vec2 toMetres(double x, double y) {
+    return {static_cast<float>(x / kUnitsPerMetre), static_cast<float>(y / kUnitsPerMetre)};
+}
+
+double toDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+float toRadians(double degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); }
+
+b2BodyType toBox2d(BodyType type) {
+    switch (type) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: return b2_dynamicBody;
+    }
+    return b2_dynamicBody;
+}
+
+Body* bodyOf(b2Body* body) { return reinterpret_cast<Body*>(body->GetUserData().pointer); }
+
+double cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
+    return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
+}
+
+// Box2D asserts on polygons it cannot hull (too few distinct points, no area), so such a
+// shape is refused here. Returns the convex hull, in metres, or nothing.
+std::vector<b2Vec2> convexHull(const std::vector<double>& shape) {
+    if (shape.size() % 2 != 0) return {};
+    std::vector<b2Vec2> points;
+    for (std::size_t i = 0; i + 1 < shape.size(); i += 2) {
+        if (!std::isfinite(shape[i]) || !std::isfinite(shape[i + 1])) return {};
+        points.push_back(toMetres(shape[i], shape[i + 1]));
+    }
+    if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return {};
+
+    std::sort(points.begin(), points.end(),
+              [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<b2Vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {  // monotone chain, lower then upper
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+
+    // Box2D welds points closer than half the linear slop.
+    const float weld = 0.5f * b2_linearSlop;
+    for (std::size_t i = 0; i < hull.size(); ++i)
+        if (b2DistanceSquared(hull[i], hull[(i + 1) % hull.size()]) < weld * weld) return {};
+    double area = 0;
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i) area += cross(hull[0], hull[i], hull[i + 1]) / 2;
+    if (hull.size() < 3 || area < 1e-6) return {};
+    return hull;
+}
+
+}  // namespace
+
+const char* bodyTypeName(BodyType type) {
+    switch (type) {
+        case BodyType::Static: return "static";
+        case BodyType::Kinematic: return "kinematic";
+        case BodyType::Dynamic: return "dynamic";
+    }
+    return "dynamic";
+}
+
+// ---- Body ----
+
+BodyType Body::type() const {
+    switch (body_->GetType()) {
+        case b2_staticBody: return BodyType::Static;
+        case b2_kinematicBody: return BodyType::Kinematic;
+        case b2_dynamicBody: return BodyType::Dynamic;
+    }
+    return BodyType::Dynamic;
+}
+
+void Body::setType(BodyType type) {
+    body_->SetType(toBox2d(type));
+    body_->SetAwake(true);
+}
+
+bool Body::isActive() const { return body_->IsEnabled(); }
+void Body::setActive(bool active) { body_->SetEnabled(active); }
+bool Body::isBullet() const { return body_->IsBullet(); }
+void Body::setBullet(bool bullet) { body_->SetBullet(bullet); }
+
+void Body::applyForce(double fx, double fy, double atX, double atY) {
+    body_->ApplyForce(b2Vec2(float(fx), float(fy)), toMetres(atX, atY), true);
+}
+
+void Body::applyLinearImpulse(double ix, double iy, double atX, double atY) {
+    body_->ApplyLinearImpulse(b2Vec2(float(ix), float(iy)), toMetres(atX, atY), true);
+}
+
+void Body::setLinearVelocity(double vx, double vy) { body_->SetLinearVelocity(toMetres(vx, vy)); }
+
+Point Body::linearVelocity() const {
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre};
+}
+
+void Body::setAngularVelocity(double degreesPerSecond) { body_->SetAngularVelocity(toRadians(degreesPerSecond)); }
+
+double Body::mass() const { return body_->GetMass(); }
+
+Body::~Body() {
+    if (world_ && world_->world_) world_->world_->DestroyBody(body_);
+}
+
+// ---- PhysicsWorld ----
+
+struct PhysicsWorld::Impl : b2ContactListener {
+    explicit Impl(PhysicsWorld& world) : world(world) {}
+
+    // A contact as Box2D reported it, held until the step is over. The objects are held
+    // so that the other side of a contact can still be named after it was removed.
+    struct Contact {
+        ContactKind kind;
+        std::shared_ptr<DisplayObject> a, b;
+        std::uint64_t serialA, serialB;
+        double force, friction;
+    };
+
+    void BeginContact(b2Contact* contact) override { world.record(ContactKind::Began, contact, 0, 0); }
+    void EndContact(b2Contact* contact) override { world.record(ContactKind::Ended, contact, 0, 0); }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+        float force = 0, friction = 0;
+        for (int i = 0; i < impulse->count; ++i) {
+            force = std::max(force, impulse->normalImpulses[i]);
+            friction = std::max(friction, std::abs(impulse->tangentImpulses[i]));
+        }
+        world.record(ContactKind::PostSolve, contact, force, friction);
+    }
+
+    PhysicsWorld& world;
+    std::vector<Contact> pending;
+    std::uint64_t nextSerial = 1;
+    std::uint64_t generation = 0;  // changes when every body is dropped: a delivery under way ends
+    bool recording = true;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 9.8f))), impl_(std::make_unique<Impl>(*this)) {
+    world_->SetContactListener(impl_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    dropAllBodies();
+    world_.reset();
+}
+
+void PhysicsWorld::start(bool noSleeping) {
+    world_->SetAllowSleeping(!noSleeping);
+    running_ = true;
+}
+
+void PhysicsWorld::pause() { running_ = false; }
+
+void PhysicsWorld::stop() {
+    running_ = false;
+    dropAllBodies();
+}
+
+void PhysicsWorld::dropAllBodies() {
+    impl_->recording = false;
+    for (b2Body* b = world_->GetBodyList(); b;) {
+        b2Body* next = b->GetNext();
+        bodyOf(b)->owner_->body_.reset();
+        b = next;
+    }
+    impl_->recording = true;
+    impl_->pending.clear();
+    ++impl_->generation;
+}
+
+void PhysicsWorld::setGravity(double gx, double gy) { world_->SetGravity(b2Vec2(float(gx), float(gy))); }
+
+bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object, const BodyDef& def) {
+    if (!object || object->body_ || object->isRemoved()) return false;
+    if (!std::isfinite(def.density) || def.density < 0 || !std::isfinite(def.friction) || def.friction < 0 ||
+        !std::isfinite(def.bounce) || def.bounce < 0 || !std::isfinite(def.radius) || def.radius < 0)
+        return false;
+
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    b2Shape* shape = nullptr;
+    if (!def.shape.empty()) {
+        const std::vector<b2Vec2> hull = convexHull(def.shape);
+        if (hull.empty()) return false;
+        polygon.Set(hull.data(), int(hull.size()));
+        shape = &polygon;
+    } else if (def.radius > 0) {
+        circle.m_radius = float(def.radius / kUnitsPerMetre);
+        shape = &circle;
+    } else {
+        const double w = std::abs(object->contentWidth()), h = std::abs(object->contentHeight());
+        if (!(w / kUnitsPerMetre > b2_linearSlop && h / kUnitsPerMetre > b2_linearSlop)) return false;
+        polygon.SetAsBox(float(w / 2 / kUnitsPerMetre), float(h / 2 / kUnitsPerMetre));
+        shape = &polygon;
+    }
+
+    const Point c = object->center();
+    b2BodyDef bodyDef;
+    bodyDef.type = toBox2d(def.type);
+    bodyDef.position = toMetres(c.x, c.y);
+    bodyDef.angle = toRadians(object->rotation);
+    b2Body* b = world_->CreateBody(&bodyDef);
+
+    b2FixtureDef fixture;
+    fixture.shape = shape;
+    fixture.density = float(def.density);
+    fixture.friction = float(def.friction);
+    fixture.restitution = float(def.bounce);
+    b->CreateFixture(&fixture);
+
+    std::unique_ptr<Body> body(new Body(this, b, object.get(), impl_->nextSerial++));
+    b->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
+    body->syncedX_ = object->x;
+    body->syncedY_ = object->y;
+    body->syncedRotation_ = object->rotation;
+    body->syncedPx_ = b->GetPosition().x;
+    body->syncedPy_ = b->GetPosition().y;
+    body->syncedAngle_ = b->GetAngle();
+    object->body_ = std::move(body);
+    return true;
+}
+
+void PhysicsWorld::removeBody(DisplayObject* object) {
+    if (object) object->body_.reset();
+}
+
+std::size_t PhysicsWorld::bodyCount() const { return std::size_t(world_->GetBodyCount()); }
+
+void PhysicsWorld::forEachBody(const std::function<void(DisplayObject&, Body&)>& visit) const {
+    for (b2Body* b = world_->GetBodyList(); b;) {
+        b2Body* next = b->GetNext();  // the visitor may drop this body
+        Body* body = bodyOf(b);
+        visit(*body->owner_, *body);
+        b = next;
+    }
+}
+
+void PhysicsWorld::step() {
+    if (!running_) return;
+    moveBodiesOfMovedObjects();
+    world_->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
+    followBodies();
+    deliverEvents();
+}
+
+void PhysicsWorld::moveBodiesOfMovedObjects() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        Body& body = *bodyOf(b);
+        const DisplayObject& o = *body.owner_;
+        if (o.x == body.syncedX_ && o.y == body.syncedY_ && o.rotation == body.syncedRotation_) continue;
+        const Point c = o.center();
+        b->SetTransform(toMetres(c.x, c.y), toRadians(o.rotation));
+        b->SetAwake(true);
+        body.syncedX_ = o.x;
+        body.syncedY_ = o.y;
+        body.syncedRotation_ = o.rotation;
+        body.syncedPx_ = b->GetPosition().x;
+        body.syncedPy_ = b->GetPosition().y;
+        body.syncedAngle_ = b->GetAngle();
+    }
+}
+
+void PhysicsWorld::followBodies() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        Body& body = *bodyOf(b);
+        const b2Vec2 p = b->GetPosition();
+        const float angle = b->GetAngle();
+        // A body that did not move leaves its object exactly where the game put it.
+        if (p.x == body.syncedPx_ && p.y == body.syncedPy_ && angle == body.syncedAngle_) continue;
+        DisplayObject& o = *body.owner_;
+        o.rotation = toDegrees(angle);
+        o.setCenter(p.x * kUnitsPerMetre, p.y * kUnitsPerMetre);
+        body.syncedX_ = o.x;
+        body.syncedY_ = o.y;
+        body.syncedRotation_ = o.rotation;
+        body.syncedPx_ = p.x;
+        body.syncedPy_ = p.y;
+        body.syncedAngle_ = angle;
+    }
+}
+
+void PhysicsWorld::record(ContactKind kind, b2Contact* contact, double force, double friction) {
+    if (!impl_->recording) return;
+    const Body* a = bodyOf(contact->GetFixtureA()->GetBody());
+    const Body* b = bodyOf(contact->GetFixtureB()->GetBody());
+    // An object that is being destroyed can no longer be named.
+    auto objectA = a->owner_->weak_from_this().lock();
+    auto objectB = b->owner_->weak_from_this().lock();
+    if (!objectA || !objectB) return;
+    impl_->pending.push_back({kind, std::move(objectA), std::move(objectB), a->serial_, b->serial_, force, friction});
+}
+
+void PhysicsWorld::deliverEvents() {
+    const std::uint64_t generation = impl_->generation;
+    auto has = [](const DisplayObject& object, std::uint64_t serial) {
+        return !object.isRemoved() && object.body_ && object.body_->serial_ == serial;
+    };
+    auto deliver = [&](const Impl::Contact& c, const std::shared_ptr<DisplayObject>& self, std::uint64_t serial,
+                       const std::shared_ptr<DisplayObject>& other) {
+        if (!has(*self, serial)) return;
+        if (c.kind == ContactKind::PostSolve) {
+            if (self->postCollisionListeners().empty()) return;
+            const PostCollisionEvent event{self.get(), other, c.force, c.friction};
+            // A copy: a listener may add listeners or remove the object.
+            const auto listeners = self->postCollisionListeners();
+            for (const auto& listener : listeners) {
+                if (self->isRemoved() || generation != impl_->generation) return;
+                listener(event);
+            }
+        } else {
+            if (self->collisionListeners().empty()) return;
+            const CollisionEvent event{c.kind == ContactKind::Began ? "began" : "ended", self.get(), other};
+            const auto listeners = self->collisionListeners();
+            for (const auto& listener : listeners) {
+                if (self->isRemoved() || generation != impl_->generation) return;
+                listener(event);
+            }
+        }
+    };
+    // By index and by copy: listeners may drop bodies, which reports more contacts.
+    for (std::size_t i = 0; i < impl_->pending.size(); ++i) {
+        const Impl::Contact c = impl_->pending[i];
+        deliver(c, c.a, c.serialA, c.b);
+        if (generation != impl_->generation) return;
+        deliver(c, c.b, c.serialB, c.a);
+        if (generation != impl_->generation) return;
+    }
+    impl_->pending.clear();
+}
+
+}  // namespace osk
