@@ -56,4 +56,13 @@ Point measureText(const std::string& text, const std::string& font, double size)
 // Drops the stage and everything on it (used between tests and at shutdown).
 void resetStage();
 
+// Handlers of removed objects are destroyed here, outside any handler that might still
+// be running; the engine calls it after each frame and each touch.
+void releaseRemoved();
+
+namespace detail {
+void releaseLater(TouchHandler touch, std::vector<CollisionHandler> collision,
+                  std::vector<PostCollisionHandler> postCollision);
+}
+
 }  // namespace osk::display

@@ -84,20 +84,31 @@ public:
     const std::vector<CollisionHandler>& collisionListeners() const { return collisionListeners_; }
     const std::vector<PostCollisionHandler>& postCollisionListeners() const { return postCollisionListeners_; }
 
-    // Geometry in the parent's and in stage coordinates.
+    // Geometry. An object's own coordinates are those of its unscaled box with the origin
+    // at the box centre; a group's are those of its children.
     Point center() const;                       // the box centre, in the parent's coordinates
     void setCenter(double cx, double cy);       // moves x and y so that the box centre lies there
-    bool containsStagePoint(double sx, double sy) const;
-    Point toLocal(double sx, double sy) const;  // stage point -> this object's unscaled box coordinates, origin at the box centre
+    virtual bool containsStagePoint(double sx, double sy) const;
+    Point toLocal(double sx, double sy) const;  // stage point -> own coordinates
     Point toStage(double lx, double ly) const;  // the reverse
+    Point toParent(Point own) const;            // own coordinates -> the parent's
+    Point fromParent(Point inParent) const;     // the reverse
+    // Whether the object and every group above it are visible.
+    bool isVisibleOnStage() const;
 
     virtual std::string typeName() const = 0;
 
 protected:
-    DisplayObject(double width, double height) : width_(width), height_(height) {}
+    DisplayObject(double width, double height);
     void setSize(double width, double height) { width_ = width; height_ = height; }
     // Offset of the box centre from the reference point, unscaled and unrotated.
     Point anchorOffset() const;
+    // Where the reference point lies in own coordinates, now and for a given choice.
+    virtual Point referenceInOwn() const { return referenceFor(referencePoint_); }
+    virtual Point referenceFor(ReferencePoint point) const;
+    virtual void adoptReference(Point) {}
+    // The box centre in own coordinates (a group's is the centre of its bounds).
+    virtual Point boxCentre() const { return {0, 0}; }
 
 private:
     friend class Group;
@@ -116,12 +127,21 @@ private:
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
-// A group's x, y, rotation and scale act about its own origin; its children are drawn
-// in insertion order, the last on top.
+// The box that holds a group's children, in the group's own coordinates.
+struct Bounds {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+};
+
+// A group's x, y, rotation and scale act about its own origin until a reference point
+// is set: that point of the children's bounds then stays fixed in the group's
+// coordinates. Its children are drawn in insertion order, the last on top.
 class Group : public DisplayObject {
 public:
     Group() : DisplayObject(0, 0) {}
-    // Inserts on top, taking the child out of any group it was in.
+    ~Group() override;
+    // Inserts on top, taking the child out of any group it was in. A removed object, the
+    // group itself or one of its ancestors is not inserted.
     void insert(const DisplayObjectPtr& child);
     void insertAt(std::size_t index, const DisplayObjectPtr& child);
     std::size_t numChildren() const { return children_.size(); }
@@ -131,13 +151,23 @@ public:
     void sendToBack(DisplayObject* child);
     void detach(DisplayObject* child);
 
+    Bounds bounds() const;
     double width() const override;
     double height() const override;
+    // A group is hit where one of its visible children is.
+    bool containsStagePoint(double sx, double sy) const override;
     void removeSelf() override;  // removes every child too
     std::string typeName() const override { return "group"; }
 
+protected:
+    Point referenceInOwn() const override { return reference_; }
+    Point referenceFor(ReferencePoint point) const override;
+    void adoptReference(Point point) override { reference_ = point; }
+    Point boxCentre() const override;
+
 private:
     std::vector<DisplayObjectPtr> children_;
+    Point reference_;
 };
 
 using GroupPtr = std::shared_ptr<Group>;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/events.h"
 
@@ -28,10 +30,15 @@ public:
     double nowMs() const { return nowMs_; }
     long frameCount() const { return frame_; }
 
-    // Advances the clock by one logic frame and runs it (see the header comment).
+    // Advances the clock by one logic frame and runs it (see the header comment). Alone it
+    // runs the frame listeners and the after-frame work; the engine calls the parts in
+    // turn with its timers, animations and physics in between.
     void stepFrame();
     // Runs frames until the clock has advanced by at least ms.
     void advance(double ms);
+    void advanceClock();
+    void runFrameListeners();
+    void runAfterFrame();
 
     ListenerId addFrameListener(std::function<void(const FrameEvent&)> listener);
     ListenerId addTouchListener(std::function<void(const TouchEvent&)> listener);
@@ -64,6 +71,7 @@ private:
     struct TouchState {
         double xStart = 0, yStart = 0;
         std::weak_ptr<DisplayObject> focus;
+        bool focused = false;  // stays set when the focused object goes away
     };
 
     double nowMs_ = 0;
@@ -71,9 +79,15 @@ private:
     bool isDevice_ = false;
     bool exitRequested_ = false;
     ListenerId nextId_ = 1;
-    std::map<ListenerId, std::function<void(const FrameEvent&)>> frameListeners_;
-    std::map<ListenerId, std::function<void(const TouchEvent&)>> touchListeners_;
-    std::map<ListenerId, std::function<void(const SystemEvent&)>> systemListeners_;
+    template <class Event>
+    using Listeners = std::map<ListenerId, std::shared_ptr<std::function<void(const Event&)>>>;
+    template <class Event>
+    void notify(Listeners<Event>& listeners, const Event& event);
+    bool offerTouch(const std::shared_ptr<DisplayObject>& object, TouchEvent event, bool focused);
+
+    Listeners<FrameEvent> frameListeners_;
+    Listeners<TouchEvent> touchListeners_;
+    Listeners<SystemEvent> systemListeners_;
     std::map<int, TouchState> touches_;
     std::vector<std::function<void()>> afterFrame_;
     std::mt19937 rng_{5489u};

@@ -15,11 +15,12 @@ class DisplayObject;
 // What to animate and how; unset properties stay as they are. Use designated
 // initialisers: {.y = 190, .time = 375, .onComplete = ...}.
 struct Tween {
-    std::optional<double> x, y, xScale, yScale, alpha, rotation;
+    // The empty braces keep designated initialisers free of missing-initialiser warnings.
+    std::optional<double> x{}, y{}, xScale{}, yScale{}, alpha{}, rotation{};
     double time = 500;  // ms
     double delay = 0;   // ms before the animation starts
     Easing easing = easing::linear;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 
 namespace detail {

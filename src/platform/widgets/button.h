@@ -1,6 +1,7 @@
-// A push-button: a normal and a pressed image, each with its own size. The handler is
-// called with "press" when a touch begins on the button and "release" when it ends
-// inside it. The button consumes the touches it takes, so nothing beneath sees them.
+// A push-button: a normal and a pressed image, each with its own size, centred on the
+// button's origin. The handler is called with "press" when a touch begins on the button
+// and "release" when it ends inside it. The button consumes the touches it takes, so
+// nothing beneath sees them; a hidden button takes none.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,7 @@ public:
 
 private:
     bool onTouch(const TouchEvent& event);
+    void showPressed(bool pressed);
     ButtonOptions options_;
     std::shared_ptr<ImageRect> normal_, over_;
     bool pressed_ = false;

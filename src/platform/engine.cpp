@@ -1,0 +1,78 @@
+#include "platform/engine.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace osk {
+
+namespace {
+
+Engine* current = nullptr;
+
+EngineOptions resolved(EngineOptions options) {
+    if (options.documents.empty()) options.documents = defaultDocumentsDirectory();
+    if (options.resources.empty()) options.resources = OSKAMIR_RESOURCE_DIR;
+    return options;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(resolved(std::move(options))), documents_(options_.documents) {
+    if (current) {
+        // Two engines would share one stage and one set of listeners.
+        std::cerr << "oskamir: an engine is running already\n";
+        std::abort();
+    }
+    current = this;
+    display::resetStage();
+    display::setPixelSize(options_.pixelWidth, options_.pixelHeight);
+    display::setContentSize(options_.contentWidth, options_.contentHeight);
+    runtime_.seed(options_.seed);
+
+    physics_ = std::make_unique<PhysicsWorld>();
+    scenes_ = std::make_unique<SceneManager>();
+    if (options_.headless) {
+        audio_ = std::make_unique<Audio>(std::make_unique<RecordingAudio>());
+    } else {
+        audio_ = std::make_unique<Audio>(makeMixerAudio(options_.resources.string()));
+    }
+}
+
+Engine::~Engine() {
+    // The scene cleans up first, while everything it may touch still exists.
+    scenes_->leaveCurrent();
+    timers_.cancelAll();
+    transitions_.cancelAll();
+    physics_->stop();
+    display::resetStage();
+    scenes_.reset();
+    current = nullptr;
+}
+
+void Engine::stepFrame() {
+    runtime_.advanceClock();
+    timers_.update(runtime_.nowMs());
+    transitions_.update(runtime_.nowMs());
+    physics_->step();
+    runtime_.runFrameListeners();
+    runtime_.runAfterFrame();
+    scenes_->applyPending();
+    display::releaseRemoved();
+}
+
+void Engine::advance(double ms) {
+    const double end = runtime_.nowMs() + ms;
+    while (runtime_.nowMs() + 1e-6 < end) stepFrame();
+}
+
+Engine& engine() {
+    if (!current) {
+        std::cerr << "oskamir: no engine is running\n";
+        std::abort();
+    }
+    return *current;
+}
+
+bool hasEngine() { return current != nullptr; }
+
+}  // namespace osk

@@ -1,0 +1,104 @@
+#include "platform/runtime/transitions.h"
+
+#include <algorithm>
+
+#include "platform/display/displayobject.h"
+
+namespace osk {
+
+namespace detail {
+struct TransitionRecord {
+    std::weak_ptr<DisplayObject> object;
+    Tween tween;
+    double startMs = 0;
+    bool started = false;
+    bool finished = false;
+    // Start values, in the order of Tween's properties: x, y, xScale, yScale, alpha, rotation.
+    double from[6] = {};
+};
+}  // namespace detail
+
+namespace {
+
+constexpr double kClockSlackMs = 1e-6;
+
+// Each animated property as a pointer into the tween and one into the object.
+struct Property {
+    std::optional<double> Tween::*target;
+    double DisplayObject::*field;
+};
+constexpr Property kProperties[] = {
+    {&Tween::x, &DisplayObject::x},         {&Tween::y, &DisplayObject::y},
+    {&Tween::xScale, &DisplayObject::xScale}, {&Tween::yScale, &DisplayObject::yScale},
+    {&Tween::alpha, &DisplayObject::alpha}, {&Tween::rotation, &DisplayObject::rotation},
+};
+
+}  // namespace
+
+void TransitionHandle::cancel() {
+    if (record_) record_->finished = true;
+}
+
+bool TransitionHandle::isRunning() const { return record_ && !record_->finished; }
+
+TransitionHandle Transitions::to(const std::shared_ptr<DisplayObject>& object, Tween tween) {
+    auto record = std::make_shared<detail::TransitionRecord>();
+    record->object = object;
+    record->startMs = nowMs_ + std::max(0.0, tween.delay);
+    record->tween = std::move(tween);
+    if (!object || object->isRemoved()) record->finished = true;
+    else records_.push_back(record);
+    return TransitionHandle(record);
+}
+
+void Transitions::update(double nowMs) {
+    nowMs_ = nowMs;
+    // Animations started by an onComplete here begin with the next frame.
+    const auto active = records_;
+    for (const auto& r : active) {
+        if (r->finished) continue;
+        const auto object = r->object.lock();
+        if (!object || object->isRemoved()) {
+            r->finished = true;  // silently: no onComplete for a removed object
+            continue;
+        }
+        if (nowMs + kClockSlackMs < r->startMs) continue;
+        if (!r->started) {
+            r->started = true;
+            for (std::size_t i = 0; i < std::size(kProperties); ++i) r->from[i] = (*object).*kProperties[i].field;
+        }
+        const Tween& t = r->tween;
+        const double elapsed = std::max(0.0, nowMs - r->startMs);
+        const double progress = t.time <= 0 || elapsed + kClockSlackMs >= t.time ? 1.0 : elapsed / t.time;
+        const double eased = progress >= 1.0 ? 1.0 : (t.easing ? t.easing(progress) : progress);
+        for (std::size_t i = 0; i < std::size(kProperties); ++i) {
+            const auto& target = t.*kProperties[i].target;
+            if (target) (*object).*kProperties[i].field = r->from[i] + (*target - r->from[i]) * eased;
+        }
+        if (progress >= 1.0) {
+            r->finished = true;
+            if (t.onComplete) {
+                const auto onComplete = t.onComplete;  // it may drop the last handle to this record
+                onComplete();
+            }
+        }
+    }
+    std::erase_if(records_, [](const auto& r) { return r->finished; });
+}
+
+void Transitions::cancelAll() {
+    const auto records = std::move(records_);
+    records_.clear();
+    for (const auto& r : records) r->finished = true;
+}
+
+std::size_t Transitions::runningCount() const {
+    return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->finished; }));
+}
+
+void safeCancelTransition(TransitionHandle& handle) {
+    handle.cancel();
+    handle = TransitionHandle();
+}
+
+}  // namespace osk

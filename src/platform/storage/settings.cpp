@@ -1,0 +1,49 @@
+#include "platform/storage/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace osk {
+
+namespace fs = std::filesystem;
+
+fs::path Settings::defaultPath() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && *configHome && fs::path(configHome).is_absolute())
+        return fs::path(configHome) / "oskamir" / "settings.json";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".config" / "oskamir" / "settings.json";
+}
+
+Settings Settings::defaults() {
+    // Only public values may be built in; keys and secrets come from the settings file.
+    return Settings();
+}
+
+Settings Settings::load(const fs::path& file) {
+    Settings settings = defaults();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return settings;
+    auto parsed = nlohmann::json::parse(in, nullptr, false);
+    if (!parsed.is_object()) {
+        std::cerr << "oskamir: the settings file " << file.string()
+                  << " is not a JSON object; using the built-in settings\n";
+        return settings;
+    }
+    for (auto& [name, value] : parsed.items()) settings.values_[name] = value;
+    return settings;
+}
+
+std::optional<std::string> Settings::get(const std::string& name) const {
+    const auto it = values_.find(name);
+    if (it == values_.end() || it->is_null()) return std::nullopt;
+    // An empty value is as good as none: the feature that needs it stays off.
+    std::string value = it->is_string() ? it->get<std::string>() : it->dump();
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+void Settings::set(const std::string& name, std::string value) { values_[name] = std::move(value); }
+
+}  // namespace osk
