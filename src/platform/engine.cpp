@@ -7,8 +7,6 @@ namespace osk {
 
 namespace {
 
-Engine* current = nullptr;
-
 EngineOptions resolved(EngineOptions options) {
     if (options.documents.empty()) options.documents = defaultDocumentsDirectory();
     if (options.resources.empty()) options.resources = OSKAMIR_RESOURCE_DIR;
@@ -18,6 +16,7 @@ EngineOptions resolved(EngineOptions options) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(resolved(std::move(options))), documents_(options_.documents) {
+    Engine*& current = detail::currentEngine();
     if (current) {
         // Two engines would share one stage and one set of listeners.
         std::cerr << "oskamir: an engine is running already\n";
@@ -46,7 +45,7 @@ Engine::~Engine() {
     physics_->stop();
     display::resetStage();
     scenes_.reset();
-    current = nullptr;
+    detail::currentEngine() = nullptr;
 }
 
 void Engine::stepFrame() {
@@ -64,15 +63,5 @@ void Engine::advance(double ms) {
     const double end = runtime_.nowMs() + ms;
     while (runtime_.nowMs() + 1e-6 < end) stepFrame();
 }
-
-Engine& engine() {
-    if (!current) {
-        std::cerr << "oskamir: no engine is running\n";
-        std::abort();
-    }
-    return *current;
-}
-
-bool hasEngine() { return current != nullptr; }
 
 }  // namespace osk

@@ -79,6 +79,12 @@ private:
 Engine& engine();
 bool hasEngine();
 
+namespace detail {
+// Where the running engine is registered; kept apart from Engine itself so that the
+// display tree can ask for it without pulling in every subsystem.
+Engine*& currentEngine();
+}
+
 inline Runtime& runtime() { return engine().runtime(); }
 inline Timers& timers() { return engine().timers(); }
 inline Transitions& transitions() { return engine().transitions(); }
