@@ -30,10 +30,16 @@ Engine::Engine(EngineOptions options) : options_(resolved(std::move(options))), 
 
     physics_ = std::make_unique<PhysicsWorld>();
     scenes_ = std::make_unique<SceneManager>();
+    // The window may put its own dialog in place of the recording alert (setAlerts).
+    alerts_ = std::make_unique<RecordingAlertService>();
     if (options_.headless) {
         audio_ = std::make_unique<Audio>(std::make_unique<RecordingAudio>());
+        ads_ = std::make_unique<RecordingAdService>();
+        social_ = std::make_unique<RecordingSocialService>();
     } else {
         audio_ = std::make_unique<Audio>(makeMixerAudio(options_.resources.string()));
+        ads_ = std::make_unique<DesktopAdService>();
+        social_ = std::make_unique<DesktopSocialService>(options_.settings.get("socialSharePage").value_or(""));
     }
 }
 
@@ -43,7 +49,9 @@ Engine::~Engine() {
     timers_.cancelAll();
     transitions_.cancelAll();
     physics_->stop();
+    audio_->stopAll();
     display::resetStage();
+    display::releaseRemoved();
     scenes_.reset();
     detail::currentEngine() = nullptr;
 }
