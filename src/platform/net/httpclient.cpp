@@ -1,0 +1,157 @@
+#include "platform/net/httpclient.h"
+
+#include <mutex>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "platform/runtime/eventlog.h"
+
+namespace osk {
+
+struct HttpClient::Transfer {
+    CURL* handle = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpRequest request;
+    HttpCallback onDone;
+    HttpResponse response;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (headerList) curl_slist_free_all(headerList);
+        if (handle) curl_easy_cleanup(handle);
+    }
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpResponse*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto& response = *static_cast<HttpResponse*>(user);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        response.headers.clear();  // a new answer (after "100 Continue"): its headers only
+    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        response.headers.emplace_back(line.substr(0, colon), value);
+    }
+    return size * count;
+}
+
+}  // namespace
+
+std::string urlWithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [handle, transfer] : transfers_) curl_multi_remove_handle(multi_, handle);
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
+}
+
+void HttpClient::send(HttpRequest request, HttpCallback onDone) {
+    emitEvent("http", request.method + " " + urlWithoutQuery(request.url));
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    transfer->onDone = std::move(onDone);
+    CURL* handle = curl_easy_init();
+    if (!handle) {
+        fail("the HTTP client could not start a transfer", std::move(transfer->onDone));
+        return;
+    }
+    transfer->handle = handle;
+    const HttpRequest& r = transfer->request;
+
+    curl_easy_setopt(handle, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options_.timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caBundle.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer->response);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer->response);
+
+    if (r.method == "GET") {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (r.method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, r.body.data());  // the transfer keeps the body alive
+    }
+
+    for (const auto& [name, value] : r.headers) {
+        transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+    }
+    // No "Expect: 100-continue" round trip: it only delays the body.
+    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    if (curl_multi_add_handle(multi_, handle) != CURLM_OK) {
+        fail("the HTTP client could not start a transfer", std::move(transfer->onDone));
+        return;
+    }
+    transfers_.emplace(handle, std::move(transfer));
+}
+
+void HttpClient::fail(std::string reason, HttpCallback onDone) {
+    HttpResponse response;
+    response.isError = true;
+    response.body = std::move(reason);
+    failures_.emplace_back(std::move(response), std::move(onDone));
+}
+
+void HttpClient::poll() {
+    if (transfers_.empty() && failures_.empty()) return;
+    auto failures = std::move(failures_);
+    failures_.clear();
+
+    std::vector<std::unique_ptr<Transfer>> done;
+    int running = 0;
+    if (!transfers_.empty()) curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        auto found = transfers_.find(message->easy_handle);
+        if (found == transfers_.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        transfers_.erase(found);
+        curl_multi_remove_handle(multi_, transfer->handle);
+
+        HttpResponse& response = transfer->response;
+        if (message->data.result == CURLE_OK) {
+            curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
+        } else {
+            response.isError = true;
+            curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
+            response.body = transfer->error[0] ? transfer->error : curl_easy_strerror(message->data.result);
+        }
+        done.push_back(std::move(transfer));
+    }
+    // Answers go out after the bookkeeping, so a callback may start new requests.
+    for (auto& [response, onDone] : failures) {
+        if (onDone) onDone(response);
+    }
+    for (auto& transfer : done) {
+        if (transfer->onDone) transfer->onDone(transfer->response);
+    }
+}
+
+}  // namespace osk

@@ -1,0 +1,78 @@
+// The asynchronous HTTP client: requests start at once and never block; poll() runs
+// the transfers once a frame and delivers each answer to its callback on the calling
+// (main) thread. TLS peers and host names are always verified.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/multipart.h"
+
+namespace osk {
+
+class Settings;
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+};
+
+struct HttpResponse {
+    // The request did not complete: no connection, a dropped connection, a TLS
+    // failure or the time-out. Any answer from the server, 500 included, is no error.
+    bool isError = false;
+    long status = 0;   // the HTTP status; 0 without an answer
+    std::string body;  // the answer's body; with isError, the reason of the failure
+    HttpHeaders headers;
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+struct HttpOptions {
+    long timeoutMs = 30000;  // the whole request, connection included
+    std::string caBundle;    // a PEM file of trusted authorities; empty: the system's
+
+    // From the settings `httpTimeoutMs` and `caBundle`; defaults where they are missing.
+    static HttpOptions fromSettings(const Settings& settings);
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(HttpOptions options = {});
+    // Drops every outstanding request; their callbacks never run.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts the request; the answer arrives through onDone from a later poll().
+    void send(HttpRequest request, HttpCallback onDone);
+    // A request that cannot even start (for example its body could not be made): its
+    // failure is delivered like any other answer, from the next poll().
+    void fail(std::string reason, HttpCallback onDone);
+    // Moves every transfer on as far as it can go without waiting, then delivers the
+    // answers that are complete. A callback may send new requests.
+    void poll();
+    std::size_t pending() const { return transfers_.size() + failures_.size(); }
+    const HttpOptions& options() const { return options_; }
+
+private:
+    struct Transfer;
+
+    HttpOptions options_;
+    void* multi_ = nullptr;  // CURLM*
+    std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* handle
+    std::vector<std::pair<HttpResponse, HttpCallback>> failures_;
+};
+
+// The address without its query and fragment: what an event line may show, since
+// a query can carry tokens.
+std::string urlWithoutQuery(const std::string& url);
+
+}  // namespace osk
