@@ -47,23 +47,7 @@ oAuth::oAuth(OAuthPlatform platform) : platform_(std::move(platform)) {
     if (!platform_.nowSeconds) platform_.nowSeconds = wallClockSeconds;
 }
 
-std::string oAuth::encode_parameter(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0f];
-        }
-    }
-    return out;
-}
+std::string oAuth::encode_parameter(const std::string& text) { return percentEncode(text); }
 
 std::string oAuth::sha1(const std::string& data, const std::string& key, bool raw) {
     return raw ? hmacSha1(data, key) : hmacSha1Hex(data, key);

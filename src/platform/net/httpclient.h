@@ -75,4 +75,8 @@ private:
 // a query can carry tokens.
 std::string urlWithoutQuery(const std::string& url);
 
+// RFC 3986 percent-encoding, byte by byte: letters, digits and "-._~" stay, every
+// other byte becomes "%" and two upper-case hexadecimal digits (a blank "%20").
+std::string percentEncode(const std::string& text);
+
 }  // namespace osk
