@@ -41,11 +41,16 @@ Engine::Engine(EngineOptions options) : options_(resolved(std::move(options))), 
         ads_ = std::make_unique<DesktopAdService>();
         social_ = std::make_unique<DesktopSocialService>(options_.settings.get("socialSharePage").value_or(""));
     }
+    credentials_ = makeCredentialStore(options_.headless);
+    webPopup_ = makeWebPopup(options_.headless);
+    shareDialog_ = makeShareDialog(options_.headless, options_.settings.get("microblogSharePage"));
+    http_ = std::make_unique<HttpClient>(HttpOptions::fromSettings(options_.settings));
 }
 
 Engine::~Engine() {
     // The scene cleans up first, while everything it may touch still exists.
     scenes_->leaveCurrent();
+    http_.reset();
     timers_.cancelAll();
     transitions_.cancelAll();
     physics_->stop();
@@ -58,6 +63,8 @@ Engine::~Engine() {
 
 void Engine::stepFrame() {
     runtime_.advanceClock();
+    http_->poll();
+    webPopup_->pump();
     timers_.update(runtime_.nowMs());
     transitions_.update(runtime_.nowMs());
     physics_->step();

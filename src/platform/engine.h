@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/display/display.h"
+#include "platform/net/httpclient.h"
 #include "platform/physics/physicsworld.h"
 #include "platform/runtime/eventlog.h"
 #include "platform/runtime/runtime.h"
@@ -16,6 +17,9 @@
 #include "platform/runtime/transitions.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/services/services.h"
+#include "platform/services/sharedialog.h"
+#include "platform/services/webpopup.h"
+#include "platform/storage/credentialstore.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
 
@@ -53,6 +57,11 @@ public:
     AlertService& alerts() { return *alerts_; }
     AdService& ads() { return *ads_; }
     SocialService& social() { return *social_; }
+    // Polled once a frame; answers arrive on the main thread.
+    HttpClient& http() { return *http_; }
+    CredentialStore& credentials() { return *credentials_; }
+    WebPopup& webPopup() { return *webPopup_; }
+    ShareDialog& shareDialog() { return *shareDialog_; }
     const std::filesystem::path& resources() const { return options_.resources; }
     const EngineOptions& options() const { return options_; }
 
@@ -60,6 +69,7 @@ public:
     void setAds(std::unique_ptr<AdService> service) { ads_ = std::move(service); }
     void setSocial(std::unique_ptr<SocialService> service) { social_ = std::move(service); }
     void setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+    void setCredentials(std::unique_ptr<CredentialStore> store) { credentials_ = std::move(store); }
 
 private:
     EngineOptions options_;
@@ -73,6 +83,10 @@ private:
     std::unique_ptr<AlertService> alerts_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<SocialService> social_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<WebPopup> webPopup_;
+    std::unique_ptr<ShareDialog> shareDialog_;
+    std::unique_ptr<HttpClient> http_;  // last: its pending callbacks go first
 };
 
 // The engine that is running; exactly one exists at a time.

@@ -43,7 +43,6 @@ protected:
     static constexpr const char* kTokenSecret = "t-secret*2";
 
     void SetUp() override {
-        std::filesystem::create_directories(documents_);
         setEventSink([this](const std::string& kind, const std::string& text) { events_.push_back(kind + " " + text); });
         server_.server().set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(mutex_);
@@ -52,7 +51,10 @@ protected:
             seen_.push_back(std::move(seen));
         });
     }
-    void TearDown() override { setEventSink(nullptr); }
+    void TearDown() override {
+        setEventSink(nullptr);
+        std::filesystem::remove_all(documents_);
+    }
 
     OAuthCallback record(Answer& answer) {
         return [&answer](bool isError, const std::string& response, long status) {
@@ -75,7 +77,7 @@ protected:
 
     LoopbackHttpsServer server_;
     HttpClient client_{{5000, testCertificates().caFile.string()}};
-    std::filesystem::path documents_ = std::filesystem::path(testing::TempDir()) / "oskamir-oauth-docs";
+    std::filesystem::path documents_ = test::makeTempDirectory("oskamir-oauth");
     oAuth signer_{{&client_, std::string("abcdef"), documents_, {}}};
     std::vector<std::string> events_;
     std::mutex mutex_;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/net/crypto.h"
@@ -116,10 +118,12 @@ TEST(OAuthSigning, BaseStringAndKeyAgreeWithOpensslOverCyrillicText) {
         "oauth_callback%3Dhttps%253A%252F%252Fcb.example%252Fdone%26oauth_consumer_key%3Dkey%26oauth_nonce%3Dn"
         "%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1700000001%26oauth_version%3D1.0"
         "%26status%3D%25D0%25A9%2520ok%252A";
-    const std::string file = testing::TempDir() + "oskamir-base-string";
+    char file[] = "/tmp/oskamir-base-string-XXXXXX";
+    ::close(::mkstemp(file));
     std::ofstream(file, std::ios::binary) << base;
-    const std::string expected =
-        runCommand("openssl dgst -sha1 -hmac 'secret%20x&ts%2F1' -binary " + file + " | openssl base64 -A");
+    const std::string expected = runCommand("openssl dgst -sha1 -hmac 'secret%20x&ts%2F1' -binary " +
+                                            std::string(file) + " | openssl base64 -A");
+    std::remove(file);
     ASSERT_EQ(expected.size(), 28u);
 
     const std::string signedString =

@@ -24,12 +24,11 @@ std::string value(const test::Params& params, const std::string& name) {
 
 class PellTwitterTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { setEventSink([](const std::string&, const std::string&) {}); }
+    void TearDown() override {
+        setEventSink(nullptr);
         fs::remove_all(documents_);
-        fs::create_directories(documents_);
-        setEventSink([](const std::string&, const std::string&) {});
     }
-    void TearDown() override { setEventSink(nullptr); }
 
     TwitterPlatform platform() {
         TwitterPlatform p;
@@ -64,7 +63,7 @@ protected:
     MemoryCredentialStore store_;
     RecordingWebPopup popup_;
     RecordingShareDialog share_;
-    fs::path documents_ = fs::path(testing::TempDir()) / "oskamir-microblog-docs";
+    fs::path documents_ = test::makeTempDirectory("oskamir-microblog");
     std::vector<TwitterEvent> events_;
 };
 

@@ -59,9 +59,9 @@ const TestCertificates& testCertificates() {
         const std::filesystem::path dir = ::mkdtemp(pattern);
         TestCertificates c{dir / "ca.pem", dir / "server.pem", dir / "server.key"};
         const std::string d = dir.string();
-        run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=oskamir-test-ca -keyout " + d +
+        run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=oskamir-test-ca -keyout " + d +
             "/ca.key -out " + c.caFile.string());
-        run("openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + c.keyFile.string() + " -out " + d +
+        run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout " + c.keyFile.string() + " -out " + d +
             "/server.csr");
         run("printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > " + d + "/ext.cnf");
         run("openssl x509 -req -days 2 -in " + d + "/server.csr -CA " + c.caFile.string() + " -CAkey " + d +
@@ -145,6 +145,12 @@ bool verifyOAuthSignature(const std::string& method, const std::string& url, con
     unsigned char encoded[64] = {};
     EVP_EncodeBlock(encoded, digest, static_cast<int>(digestLength));
     return signature->second == reinterpret_cast<const char*>(encoded);
+}
+
+std::filesystem::path makeTempDirectory(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    return pattern;
 }
 
 bool pollUntil(const std::function<void()>& poll, const std::function<bool()>& done,

@@ -62,6 +62,9 @@ Params parseAuthorizationHeader(const std::string& header);
 bool verifyOAuthSignature(const std::string& method, const std::string& url, const Params& params,
                           const std::string& consumerSecret, const std::string& tokenSecret);
 
+// A new empty directory of this process under /tmp.
+std::filesystem::path makeTempDirectory(const std::string& prefix);
+
 // Calls poll until done() or the bound passes; returns done().
 bool pollUntil(const std::function<void()>& poll, const std::function<bool()>& done,
                std::chrono::milliseconds bound = std::chrono::seconds(20));
