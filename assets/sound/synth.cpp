@@ -122,10 +122,10 @@ Samples render(double seconds, const std::function<double(double)>& voice) {
 // ---- instruments shared by the jingles and the theme ---------------------------------
 
 // A soft mallet: sine with a quickly fading overtone, like a small marimba.
-Samples mallet(double hz, double seconds) {
+Samples mallet(double hz, double seconds, double ring = 0.16) {
     Oscillator body, overtone;
     return render(seconds, [&](double t) {
-        return body.sine(hz) * pluck(t, 0.004, 0.16) + 0.35 * overtone.sine(hz * 4.0) * pluck(t, 0.002, 0.03);
+        return body.sine(hz) * pluck(t, 0.004, ring) + 0.35 * overtone.sine(hz * 4.0) * pluck(t, 0.002, 0.03);
     });
 }
 
@@ -313,7 +313,7 @@ Samples youLose() {
 }
 
 // The menu theme: a bouncy tune in D minor over an oom-pah bass, 16 bars at 132 beats
-// a minute (about 29 seconds), ending on a held chord.
+// a minute (about 30 seconds), ending on a ringing chord.
 Samples theme() {
     const double beat = 60.0 / 132.0;
     struct Note { int pitch; double beats; };  // pitch 0 is a rest
@@ -368,11 +368,11 @@ Samples theme() {
             }
         }
         if (last) {
-            for (int note : {62, 65, 69, 74}) mixInto(out, mallet(midiToHz(note), 2.0), barStart, 0.22);
+            for (int note : {62, 65, 69, 74}) mixInto(out, mallet(midiToHz(note), 2.0, 0.5), barStart + beat, 0.25);
         }
     }
-    out.resize(static_cast<std::size_t>((16 * 4 * beat + 1.2) * sampleRate));
-    fade(out, 0.01, 1.0);
+    out.resize(static_cast<std::size_t>((16 * 4 * beat + 0.8) * sampleRate));
+    fade(out, 0.01, 1.2);
     normalise(out, 0.8);
     return out;
 }
