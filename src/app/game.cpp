@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/bestscores.h"
+#include "level/levelscenes.h"
 #include "platform/engine.h"
 #include "scenes/loadingscreen.h"
 #include "scenes/mainmenu.h"
@@ -39,6 +40,7 @@ void registerScenes() {
                               }));
     }
     manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
+    level::registerLevelScenes(manager);
 }
 
 void start() {

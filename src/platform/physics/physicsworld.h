@@ -32,7 +32,7 @@ struct BodyDef {
     double bounce = 0;
     // A convex polygon, x and y in turn, relative to the object's box centre; or a
     // circle when radius > 0; or, when both are empty, the object's box.
-    std::vector<double> shape;
+    std::vector<double> shape{};
     double radius = 0;
 };
 

@@ -1,0 +1,39 @@
+#include "level/heldeffects.h"
+
+#include <algorithm>
+
+namespace osk::level {
+
+TimerHandle HeldEffects::hold(TimerHandle timer) {
+    forgetFinished();
+    timers_.push_back(timer);
+    return timer;
+}
+
+TransitionHandle HeldEffects::hold(TransitionHandle transition) {
+    forgetFinished();
+    transitions_.push_back(transition);
+    return transition;
+}
+
+void HeldEffects::cancelAll() {
+    // Cancelling may complete nothing, but move the lists out first all the same.
+    auto timers = std::move(timers_);
+    auto transitions = std::move(transitions_);
+    for (auto& timer : timers) timer.cancel();
+    for (auto& transition : transitions) transition.cancel();
+}
+
+std::size_t HeldEffects::activeCount() const {
+    const auto pending = std::count_if(timers_.begin(), timers_.end(), [](const TimerHandle& t) { return t.isPending(); });
+    const auto running = std::count_if(transitions_.begin(), transitions_.end(),
+                                       [](const TransitionHandle& t) { return t.isRunning(); });
+    return static_cast<std::size_t>(pending + running);
+}
+
+void HeldEffects::forgetFinished() {
+    std::erase_if(timers_, [](const TimerHandle& t) { return !t.isPending(); });
+    std::erase_if(transitions_, [](const TransitionHandle& t) { return !t.isRunning(); });
+}
+
+}  // namespace osk::level
