@@ -1,2 +1,105 @@
-// Start-up of the game in a window (wired up as the engine lands).
-int main() { return 0; }
+// oskamir: the game in a desktop window.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/render/fonts.h"
+#include "platform/render/resourcedir.h"
+#include "platform/window/alertdialog.h"
+#include "platform/window/window.h"
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "oskamir: there is no display to open the game's window on.\n"
+    "Start it on a desktop, or under a virtual display:\n"
+    "  xvfb-run -s '-screen 0 960x640x24' build/oskamir\n";
+
+int usage(const std::string& problem) {
+    if (!problem.empty()) std::cerr << "oskamir: " << problem << "\n";
+    std::cerr << "usage: oskamir [--documents DIR] [--settings FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path documents, settingsFile = osk::Settings::defaultPath();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            usage("");
+            return 0;
+        }
+        if (i + 1 >= argc) return usage("missing value after " + option);
+        if (option == "--documents") {
+            documents = argv[++i];
+        } else if (option == "--settings") {
+            settingsFile = argv[++i];
+            if (!std::filesystem::is_regular_file(settingsFile)) {
+                std::cerr << "oskamir: no settings file " << settingsFile.string() << "; using the built-in settings\n";
+            }
+        } else {
+            return usage("unknown option " + option);
+        }
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << kNoDisplay << "(" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    // Without a sound device the game still plays, silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "oskamir: no sound: " << SDL_GetError() << "\n";
+    IMG_Init(IMG_INIT_PNG);
+    osk::installTextMeasure();
+
+    {
+        auto window = osk::Window::open(osk::WindowOptions{});
+        if (!window) {
+            std::cerr << kNoDisplay;
+            SDL_Quit();
+            return 1;
+        }
+
+        const osk::app::ContentArea area = osk::app::contentAreaFor(window->pixelWidth(), window->pixelHeight());
+        osk::EngineOptions options;
+        options.headless = false;
+        options.pixelWidth = window->pixelWidth();
+        options.pixelHeight = window->pixelHeight();
+        options.contentWidth = area.width;
+        options.contentHeight = area.height;
+        options.documents = documents;
+        options.resources = osk::defaultResourceDirectory();
+        options.settings = osk::Settings::load(settingsFile);
+        osk::Engine engine(std::move(options));
+
+        auto alert = std::make_unique<osk::WindowAlert>();
+        osk::WindowAlert* dialog = alert.get();
+        engine.setAlerts(std::move(alert));
+
+        osk::setEventSink([](const std::string& kind, const std::string& text) {
+            if (kind == "print") {
+                std::cout << text << std::endl;
+            } else if (kind == "scene") {
+                // A scene is laid out in the content area it finds when it is entered: one
+                // that fits the window as it is now (the scene before it keeps its own).
+                const auto fit = osk::app::contentAreaFor(osk::display::pixelWidth(), osk::display::pixelHeight());
+                osk::display::setContentSize(fit.width, fit.height);
+            }
+        });
+
+        osk::app::registerScenes();
+        osk::app::start();
+        window->run(engine, dialog);
+        osk::setEventSink(nullptr);
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return 0;
+}

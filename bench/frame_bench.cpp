@@ -1,0 +1,127 @@
+// What one frame costs: the engine's logic frame with physics plus the software drawing
+// of a 480x320 frame, against the same Box2D world stepped bare. Both play the same
+// 3-second episode (30 boxes falling onto a static ground) from the start each time.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/render/fonts.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+constexpr int kBodies = 30;
+constexpr int kEpisodeFrames = 90;
+constexpr double kGravity = 9.8;
+constexpr double kBox = 20;  // content units
+
+struct Placement {
+    double x, y;
+};
+
+Placement placement(int i) {
+    // Six columns of five, the higher boxes set a little aside so that the stacks topple.
+    const int column = i % 6, row = i / 6;
+    return {90 + column * 60 + row * 3.0, 270 - row * 26.0};
+}
+
+// A resource folder with one textured box image, so that the drawing is real work.
+const std::filesystem::path& benchResources() {
+    static const std::filesystem::path dir = [] {
+        auto path = std::filesystem::temp_directory_path() / "oskamir-bench-res";
+        std::filesystem::create_directories(path);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const Uint32 colour = SDL_MapRGBA(surface->format, 120 + x * 3, 80 + y * 2, 40, 255);
+                static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = colour;
+            }
+        }
+        IMG_SavePNG(surface, (path / "box.png").c_str());
+        SDL_FreeSurface(surface);
+        return path;
+    }();
+    return dir;
+}
+
+void BM_EngineFrameWithSoftwareDrawing(benchmark::State& state) {
+    osk::installTextMeasure();
+    for (auto _ : state) {
+        state.PauseTiming();
+        osk::EngineOptions options;
+        options.documents = std::filesystem::temp_directory_path() / "oskamir-bench-docs";
+        options.resources = benchResources();
+        auto engine = std::make_unique<osk::Engine>(options);
+        osk::physics().setGravity(0, kGravity);
+        osk::physics().start();
+        auto ground = osk::display::newRect(0, 300, 480, 20);
+        osk::physics().addBody(ground, {.type = osk::BodyType::Static});
+        for (int i = 0; i < kBodies; ++i) {
+            auto box = osk::display::newImageRect("box.png", kBox, kBox);
+            box->x = placement(i).x;
+            box->y = placement(i).y;
+            osk::physics().addBody(box, {.type = osk::BodyType::Dynamic, .density = 1, .friction = 0.3});
+        }
+        osk::OffscreenTarget target(480, 320);
+        osk::Renderer renderer(target.renderer(), options.resources);
+        state.ResumeTiming();
+
+        for (int frame = 0; frame < kEpisodeFrames; ++frame) {
+            engine->stepFrame();
+            renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
+            renderer.draw(*osk::display::stage());
+            renderer.endFrame();
+            SDL_RenderFlush(target.renderer());
+        }
+
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEpisodeFrames);
+}
+BENCHMARK(BM_EngineFrameWithSoftwareDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_BareBox2dStep(benchmark::State& state) {
+    const double m = osk::kUnitsPerMetre;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<b2World>(b2Vec2(0, static_cast<float>(kGravity)));
+        b2BodyDef groundDef;
+        groundDef.position.Set(static_cast<float>(240 / m), static_cast<float>(310 / m));
+        b2PolygonShape groundShape;
+        groundShape.SetAsBox(static_cast<float>(240 / m), static_cast<float>(10 / m));
+        world->CreateBody(&groundDef)->CreateFixture(&groundShape, 0);
+        for (int i = 0; i < kBodies; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(static_cast<float>(placement(i).x / m), static_cast<float>(placement(i).y / m));
+            b2PolygonShape shape;
+            shape.SetAsBox(static_cast<float>(kBox / 2 / m), static_cast<float>(kBox / 2 / m));
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.density = 1;
+            fixture.friction = 0.3f;
+            world->CreateBody(&def)->CreateFixture(&fixture);
+        }
+        state.ResumeTiming();
+
+        for (int frame = 0; frame < kEpisodeFrames; ++frame) {
+            world->Step(1.0f / osk::kFramesPerSecond, osk::kVelocityIterations, osk::kPositionIterations);
+        }
+
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEpisodeFrames);
+}
+BENCHMARK(BM_BareBox2dStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Draws a display tree with an SDL_Renderer: the content area letterboxed into the
+// target, groups as a chain of transforms with alpha multiplied down, images from the
+// resource folder ("@2x" files on dense screens), rectangles, circles and texts.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/display/displayobject.h"
+#include "platform/render/fonts.h"
+#include "platform/render/letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace osk {
+
+class Renderer {
+public:
+    // Draws into `target`, which the caller owns and keeps alive for this renderer's life.
+    Renderer(SDL_Renderer* target, std::filesystem::path resources);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target and sets the letterbox for this frame's content area.
+    void beginFrame(double contentWidth, double contentHeight);
+    // Draws a tree (the stage, or an overlay that has no parent) in content coordinates.
+    void draw(const DisplayObject& root);
+    // Drops text textures that were not drawn this frame.
+    void endFrame();
+
+    const Letterbox& letterbox() const { return letterbox_; }
+    SDL_Renderer* target() const { return target_; }
+
+    // The file that is drawn for an image name at the current scale: "x@2x.png" for
+    // "x.png" where a pixel density of 2 or more has that file, else the name itself.
+    std::string chosenFile(const std::string& file) const;
+
+private:
+    struct Frame;  // the transform and alpha of an object, in target pixels
+    struct TextKey {
+        std::string text, font;
+        int pixelSize;
+        bool operator<(const TextKey& other) const {
+            return std::tie(text, font, pixelSize) < std::tie(other.text, other.font, other.pixelSize);
+        }
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+    };
+
+    void drawObject(const DisplayObject& object, double parentAlpha);
+    void drawImage(const ImageRect& image, const Frame& frame);
+    void drawRect(const Rect& rect, const Frame& frame);
+    void drawCircle(const Circle& circle, const Frame& frame);
+    void drawText(const Text& text, const Frame& frame);
+    void drawPlaceholder(double width, double height, const Frame& frame);
+    void drawTexture(SDL_Texture* texture, double width, double height, const Frame& frame, Color tint);
+    SDL_Texture* imageTexture(const std::string& file);
+
+    SDL_Renderer* target_;
+    std::filesystem::path resources_;
+    std::shared_ptr<FontLibrary> fonts_;
+    Letterbox letterbox_;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    long frameNumber_ = 0;
+    std::map<std::pair<std::string, bool>, SDL_Texture*> images_;  // by name and density; null when missing
+    std::set<std::string> warned_;
+    std::map<TextKey, TextTexture> texts_;
+};
+
+}  // namespace osk

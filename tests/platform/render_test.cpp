@@ -1,0 +1,199 @@
+// The renderer on an offscreen target: letterbox, "@2x" choice, transforms, alpha,
+// visibility, placeholders, circles and Cyrillic text, checked on the pixels drawn.
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/display/display.h"
+#include "platform/physics/physicsworld.h"
+#include "platform/render/fonts.h"
+#include "platform/render/offscreen.h"
+
+namespace osk {
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kMagenta{255, 0, 255};
+
+// Writes a PNG whose left half is `left` and right half `right`.
+void writeImage(const std::filesystem::path& file, Rgb left, Rgb right) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const Rgb& c = x < 10 ? left : right;
+            static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] =
+                SDL_MapRGBA(surface->format, c[0], c[1], c[2], 255);
+        }
+    }
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        resources_ = std::filesystem::temp_directory_path() / "oskamir-render-test";
+        std::filesystem::create_directories(resources_);
+        writeImage(resources_ / "halves.png", kRed, kBlue);
+        writeImage(resources_ / "both.png", kGreen, kGreen);
+        writeImage(resources_ / "both@2x.png", kBlue, kBlue);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(resources_); }
+
+    void SetUp() override { root_ = std::make_shared<Group>(); }
+
+    // Draws the root into a fresh target of the given size with a 480 x 320 content area.
+    void drawAt(int width, int height) {
+        target_ = std::make_unique<OffscreenTarget>(width, height);
+        ASSERT_TRUE(target_->isValid());
+        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_);
+        redraw();
+    }
+    void redraw() {
+        renderer_->beginFrame(480, 320);
+        renderer_->draw(*root_);
+        renderer_->endFrame();
+        SDL_RenderFlush(target_->renderer());
+    }
+    Rgb pixel(int x, int y) const {
+        SDL_Surface* s = target_->surface();
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return {r, g, b};
+    }
+
+    static inline std::filesystem::path resources_;
+    GroupPtr root_;
+    std::unique_ptr<OffscreenTarget> target_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST(Letterbox, FitsTheContentWholeAndCentred) {
+    struct Case {
+        int w, h;
+        double cw, ch, scale, ox, oy;
+    };
+    for (const Case& c : {Case{480, 320, 480, 320, 1, 0, 0}, Case{960, 640, 480, 320, 2, 0, 0},
+                          Case{1000, 640, 480, 320, 2, 20, 0}, Case{960, 800, 480, 320, 2, 0, 80},
+                          Case{1136, 640, 480, 320, 2, 88, 0}}) {
+        const Letterbox box = letterboxFor(c.w, c.h, c.cw, c.ch);
+        EXPECT_NEAR(box.scale, c.scale, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.offsetX, c.ox, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.offsetY, c.oy, 0.01) << c.w << "x" << c.h;
+        const Point back = box.toContent(box.toPixels(123, 45).x, box.toPixels(123, 45).y);
+        EXPECT_NEAR(back.x, 123, 1e-9);
+        EXPECT_NEAR(back.y, 45, 1e-9);
+    }
+}
+
+TEST_F(RenderTest, DenseScreensDrawTheDoubleSizeFileWhereThereIsOne) {
+    auto both = display::newImageRect("both.png", 40, 40, root_.get());
+    both->x = 100, both->y = 100;
+    auto halves = display::newImageRect("halves.png", 40, 40, root_.get());
+    halves->x = 300, halves->y = 100;
+
+    drawAt(480, 320);
+    EXPECT_EQ(pixel(100, 100), kGreen);
+    drawAt(960, 640);
+    EXPECT_EQ(pixel(200, 200), kBlue);
+    EXPECT_EQ(renderer_->chosenFile("both.png"), "both@2x.png");
+    EXPECT_EQ(renderer_->chosenFile("halves.png"), "halves.png");
+    EXPECT_EQ(pixel(600 - 20, 200), kRed);
+}
+
+TEST_F(RenderTest, RotationIsClockwiseAndNegativeScaleMirrors) {
+    auto turned = display::newImageRect("halves.png", 100, 40, root_.get());
+    turned->x = 120, turned->y = 160;
+    turned->rotation = 90;  // the left (red) half ends up on top
+    auto mirrored = display::newImageRect("halves.png", 100, 40, root_.get());
+    mirrored->x = 360, mirrored->y = 160;
+    mirrored->xScale = -1;
+    drawAt(480, 320);
+    EXPECT_EQ(pixel(120, 160 - 30), kRed);
+    EXPECT_EQ(pixel(120, 160 + 30), kBlue);
+    EXPECT_EQ(pixel(120 + 40, 160), kBlack);
+    EXPECT_EQ(pixel(360 - 30, 160), kBlue);
+    EXPECT_EQ(pixel(360 + 30, 160), kRed);
+}
+
+TEST_F(RenderTest, GroupsCarryTheirTransformAlphaAndVisibility) {
+    auto faded = display::newGroup(root_.get());
+    faded->alpha = 0.5;
+    faded->x = 100;
+    faded->xScale = 2;
+    auto square = display::newRect(0, 0, 20, 20, faded.get());
+    square->alpha = 0.5;
+    auto hidden = display::newGroup(root_.get());
+    hidden->isVisible = false;
+    display::newRect(300, 0, 50, 50, hidden.get());
+    drawAt(480, 320);
+    // The square spans x 100 to 140 after the group's scale, at a quarter of white.
+    const Rgb quarter = pixel(135, 10);
+    EXPECT_NEAR(quarter[0], 64, 2);
+    EXPECT_EQ(pixel(145, 10), kBlack);
+    EXPECT_EQ(pixel(320, 20), kBlack);
+}
+
+TEST_F(RenderTest, CirclesAreFilledRoundAndTheBarsStayEmpty) {
+    auto disc = display::newCircle(240, 160, 50, root_.get());
+    disc->setFillColor(0, 255, 0);
+    auto wide = display::newRect(-200, 300, 880, 20, root_.get());
+    wide->setFillColor(255, 0, 0);
+    drawAt(1000, 640);  // bars of 20 pixels left and right
+    EXPECT_EQ(pixel(500, 320), kGreen);
+    EXPECT_EQ(pixel(500 + 90, 320), kGreen);
+    EXPECT_EQ(pixel(500 + 90, 320 + 90), kBlack);  // inside the box, outside the disc
+    EXPECT_EQ(pixel(500, 620), kRed);
+    EXPECT_EQ(pixel(10, 620), kBlack);
+    EXPECT_EQ(pixel(990, 620), kBlack);
+}
+
+TEST_F(RenderTest, AMissingImageShowsAPlaceholderAndWarnsOnce) {
+    auto missing = display::newImageRect("nowhere.png", 60, 40, root_.get());
+    missing->x = 240, missing->y = 160;
+    testing::internal::CaptureStderr();
+    drawAt(480, 320);
+    redraw();
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pixel(210, 170), kMagenta);  // the left edge
+    EXPECT_EQ(pixel(225, 175), kBlack);    // off the outline and the cross
+    EXPECT_NE(warnings.find("nowhere.png"), std::string::npos);
+    EXPECT_EQ(warnings.find("nowhere.png"), warnings.rfind("nowhere.png"));
+}
+
+TEST_F(RenderTest, CyrillicTextIsDrawnInItsColour) {
+    installTextMeasure();
+    auto text = display::newText("ЖИЇЄ", 0, 0, "Helvetica-Bold", 40, root_.get());
+    text->setTextColor(255, 0, 0);
+    text->setCenter(240, 160);
+    EXPECT_GT(text->width(), 40);
+    drawAt(480, 320);
+    int red = 0;
+    for (int x = 240 - static_cast<int>(text->width() / 2); x < 240 + text->width() / 2; ++x) {
+        if (pixel(x, 160)[0] > 200 && pixel(x, 160)[1] < 50) ++red;
+    }
+    EXPECT_GT(red, 10);
+}
+
+TEST(Fonts, TheGameNamesResolveToFacesWithCyrillic) {
+    auto fonts = sharedFontLibrary();
+    const std::string regular = fonts->fileFor("Helvetica");
+    EXPECT_EQ(fonts->fileFor("helvetica"), regular);
+    const std::string bold = fonts->fileFor("Helvetica-Bold");
+    ASSERT_FALSE(regular.empty());
+    EXPECT_NE(bold, regular);
+    EXPECT_NE(regular.find("FreeSans"), std::string::npos) << regular;
+    const Point plain = fonts->measure("Привіт", "Helvetica", 16);
+    const Point strong = fonts->measure("Привіт", "Helvetica-Bold", 16);
+    EXPECT_GT(plain.x, 20);
+    EXPECT_GT(strong.x, plain.x);
+    EXPECT_NEAR(fonts->measure("Привіт", "Helvetica", 32).x, 2 * plain.x, 0.1 * plain.x);
+}
+
+}  // namespace
+}  // namespace osk

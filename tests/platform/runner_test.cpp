@@ -1,0 +1,175 @@
+// The scripted runner: same script, same lines; screenshots at the screen size; the
+// tree and the state as JSON. A small probe scene stands in for the game.
+#include "platform/headless/runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/engine.h"
+
+namespace osk::headless {
+namespace {
+
+// A red square at content (100, 100)-(140, 140), a text, a touch listener that prints
+// where touches end, and a timer that prints every 500 ms.
+class ProbeScene : public Scene {
+public:
+    GroupPtr create() override {
+        auto group = display::newGroup();
+        auto square = display::newRect(100, 100, 40, 40, group.get());
+        square->setFillColor(255, 0, 0);
+        square->myName = "square";
+        display::newText("Рахунок: 0", 10, 10, "Helvetica", 16, group.get());
+        touches_ = runtime().addTouchListener([](const TouchEvent& event) {
+            if (event.phase == "ended") print("touch ended at " + std::to_string(static_cast<int>(event.x)));
+        });
+        timer_ = timers().performWithDelay(500, [this] { print("tick " + std::to_string(++ticks_)); }, 0);
+        return group;
+    }
+    void clean() override {
+        runtime().removeListener(touches_);
+        safeCancelTimer(timer_);
+    }
+    nlohmann::json state() const override { return {{"ticks", ticks_}}; }
+
+private:
+    ListenerId touches_ = 0;
+    TimerHandle timer_;
+    int ticks_ = 0;
+};
+
+RunnerOptions probeOptions() {
+    RunnerOptions options;
+    options.registerScenes = [] { scenes().registerScene("probe", [] { return std::make_unique<ProbeScene>(); }); };
+    options.start = [] { scenes().gotoScene("probe"); };
+    return options;
+}
+
+const char* kScript = R"(# a comment, then a blank line
+
+wait 1000
+touch began 10 20
+touch ended 30 40
+state
+tree
+)";
+
+TEST(Runner, SameScriptGivesTheSameLines) {
+    std::vector<std::string> first, second;
+    {
+        Runner runner(probeOptions());
+        first = runner.run(kScript);
+        EXPECT_TRUE(runner.errors().empty());
+    }
+    {
+        Runner runner(probeOptions());
+        second = runner.run(kScript);
+    }
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first[0], "print tick 1");
+    EXPECT_EQ(first[1], "print tick 2");
+    EXPECT_EQ(first[2], "print touch ended at 30");
+    EXPECT_EQ(first[3].rfind("state ", 0), 0u);
+    const auto state = nlohmann::json::parse(first[3].substr(6));
+    EXPECT_EQ(state["scene"], "probe");
+    EXPECT_EQ(state["ticks"], 2);
+    EXPECT_NEAR(state["time"].get<double>(), 1000, kFrameMs);
+}
+
+TEST(Runner, TheSceneEntersBeforeTheFirstCommand) {
+    Runner runner(probeOptions());
+    EXPECT_EQ(runner.lines().front(), "scene probe");
+    EXPECT_EQ(runner.state()["scene"], "probe");
+    EXPECT_EQ(runner.state()["time"], 0);
+}
+
+TEST(Runner, TreeHoldsTheStageChildren) {
+    Runner runner(probeOptions());
+    const auto tree = runner.tree();
+    EXPECT_EQ(tree["type"], "group");
+    ASSERT_FALSE(tree["children"].empty());
+    // stage -> the scene manager's view -> the scene's group -> the square and the text.
+    const auto& sceneGroup = tree["children"][0]["children"][0];
+    ASSERT_EQ(sceneGroup["children"].size(), 2u);
+    const auto& square = sceneGroup["children"][0];
+    EXPECT_EQ(square["type"], "rect");
+    EXPECT_EQ(square["myName"], "square");
+    EXPECT_EQ(square["width"], 40);
+    EXPECT_EQ(square["visible"], true);
+    const auto& text = sceneGroup["children"][1];
+    EXPECT_EQ(text["type"], "text");
+    EXPECT_EQ(text["text"], "Рахунок: 0");
+    EXPECT_GT(text["width"].get<double>(), 0);
+}
+
+TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
+    const auto file = std::filesystem::temp_directory_path() / "oskamir-runner-shot.png";
+    std::filesystem::remove(file);
+    RunnerOptions options = probeOptions();
+    options.screenWidth = 960;
+    options.screenHeight = 640;
+    Runner runner(options);
+    runner.run("screenshot " + file.string());
+    ASSERT_TRUE(runner.errors().empty());
+
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(shot->w, 960);
+    EXPECT_EQ(shot->h, 640);
+    auto pixel = [shot](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Two pixels a content unit: the square's centre (120, 120) lands at (240, 240).
+    EXPECT_EQ(pixel(240, 240), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(600, 400), (std::array<int, 3>{0, 0, 0}));
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(file);
+}
+
+TEST(Runner, BadLinesAreReportedAndTheRestRuns) {
+    Runner runner(probeOptions());
+    const auto lines = runner.run("wiat 100\nwait -5\ntouch began 1\nalert 1\nwait 500\n");
+    ASSERT_EQ(runner.errors().size(), 4u);
+    EXPECT_NE(runner.errors()[0].find("line 1"), std::string::npos);
+    EXPECT_NE(runner.errors()[3].find("no alert is open"), std::string::npos);
+    EXPECT_EQ(lines, std::vector<std::string>{"print tick 1"});
+}
+
+TEST(Runner, UnknownStartSceneIsAnError) {
+    RunnerOptions options = probeOptions();
+    options.scene = "nowhere";
+    Runner runner(options);
+    EXPECT_FALSE(runner.errors().empty());
+}
+
+TEST(Runner, ExtraCommandsCanBeAdded) {
+    Runner runner(probeOptions());
+    std::string seen;
+    runner.addCommand("web", [&](const std::string& arguments) {
+        seen = arguments;
+        return std::string();
+    });
+    runner.run("web https://example.test/a b");
+    EXPECT_EQ(seen, "https://example.test/a b");
+    EXPECT_TRUE(runner.errors().empty());
+}
+
+TEST(ScreenSize, ParsesWidthByHeight) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(parseScreenSize("960x640", w, h));
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 640);
+    for (const char* bad : {"960", "x640", "960x", "-1x5", "10x10x", "0x5", "axb"}) {
+        EXPECT_FALSE(parseScreenSize(bad, w, h)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace osk::headless
