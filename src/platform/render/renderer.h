@@ -37,8 +37,8 @@ public:
     const Letterbox& letterbox() const { return letterbox_; }
     SDL_Renderer* target() const { return target_; }
 
-    // The file that is drawn for an image name at the current scale: "x@2x.png" for
-    // "x.png" where a pixel density of 2 or more has that file, else the name itself.
+    // The file that is drawn for an image name at the current scale: the name with "@2x"
+    // before its extension where a pixel density of 2 or more has that file, else the name.
     std::string chosenFile(const std::string& file) const;
 
 private:
