@@ -50,7 +50,9 @@ const std::filesystem::path& benchResources() {
     return dir;
 }
 
-void BM_EngineFrameWithSoftwareDrawing(benchmark::State& state) {
+// With the argument 0 the frame is not drawn: the engine's logic alone.
+void BM_EngineFrame(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
     osk::installTextMeasure();
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,12 +63,15 @@ void BM_EngineFrameWithSoftwareDrawing(benchmark::State& state) {
         osk::physics().setGravity(0, kGravity);
         osk::physics().start();
         auto ground = osk::display::newRect(0, 300, 480, 20);
-        osk::physics().addBody(ground, {.type = osk::BodyType::Static});
+        osk::BodyDef groundBody;
+        groundBody.type = osk::BodyType::Static;
+        osk::physics().addBody(ground, groundBody);
+        osk::BodyDef boxBody;  // dynamic, density 1, friction 0.3
         for (int i = 0; i < kBodies; ++i) {
             auto box = osk::display::newImageRect("box.png", kBox, kBox);
             box->x = placement(i).x;
             box->y = placement(i).y;
-            osk::physics().addBody(box, {.type = osk::BodyType::Dynamic, .density = 1, .friction = 0.3});
+            osk::physics().addBody(box, boxBody);
         }
         osk::OffscreenTarget target(480, 320);
         osk::Renderer renderer(target.renderer(), options.resources);
@@ -74,6 +79,7 @@ void BM_EngineFrameWithSoftwareDrawing(benchmark::State& state) {
 
         for (int frame = 0; frame < kEpisodeFrames; ++frame) {
             engine->stepFrame();
+            if (!draw) continue;
             renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
             renderer.draw(*osk::display::stage());
             renderer.endFrame();
@@ -86,7 +92,7 @@ void BM_EngineFrameWithSoftwareDrawing(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEpisodeFrames);
 }
-BENCHMARK(BM_EngineFrameWithSoftwareDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BareBox2dStep(benchmark::State& state) {
     const double m = osk::kUnitsPerMetre;

@@ -20,11 +20,12 @@ namespace osk::headless {
 
 namespace {
 
-// Geometry rounded to what a person reads, so that float noise (and -0) does not make
-// two equal runs print differently.
-double tidy(double value) {
-    double rounded = std::round(value * 10000) / 10000;
-    return rounded == 0 ? 0 : rounded;
+// Geometry rounded to what a person reads, whole numbers printed whole, so that float
+// noise (and -0) does not make two equal runs print differently.
+nlohmann::json tidy(double value) {
+    const double rounded = std::round(value * 10000) / 10000;
+    if (rounded == std::trunc(rounded) && std::abs(rounded) < 1e15) return static_cast<long long>(rounded);
+    return rounded;
 }
 
 std::string trim(const std::string& text) {
