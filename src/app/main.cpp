@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
         std::cerr << kNoDisplay << "(" << SDL_GetError() << ")\n";
         return 1;
     }
+    // Where nothing else is there SDL falls back to drivers that show nothing at all.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        std::cerr << kNoDisplay << "(the video driver would be \"" << driver << "\")\n";
+        SDL_Quit();
+        return 1;
+    }
     // Without a sound device the game still plays, silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "oskamir: no sound: " << SDL_GetError() << "\n";
     IMG_Init(IMG_INIT_PNG);
