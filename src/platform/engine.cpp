@@ -3,13 +3,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/render/resourcedir.h"
+
 namespace osk {
 
 namespace {
 
 EngineOptions resolved(EngineOptions options) {
     if (options.documents.empty()) options.documents = defaultDocumentsDirectory();
-    if (options.resources.empty()) options.resources = OSKAMIR_RESOURCE_DIR;
+    if (options.resources.empty()) options.resources = defaultResourceDirectory();
     return options;
 }
 

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/display/display.h"
 #include "platform/physics/physicsworld.h"
@@ -37,7 +40,8 @@ void writeImage(const std::filesystem::path& file, Rgb left, Rgb right) {
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        resources_ = std::filesystem::temp_directory_path() / "oskamir-render-test";
+        // One folder a process: CTest runs the tests of this suite side by side.
+        resources_ = std::filesystem::temp_directory_path() / ("oskamir-render-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(resources_);
         writeImage(resources_ / "halves.png", kRed, kBlue);
         writeImage(resources_ / "both.png", kGreen, kGreen);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/engine.h"
 
@@ -107,7 +110,8 @@ TEST(Runner, TreeHoldsTheStageChildren) {
 }
 
 TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
-    const auto file = std::filesystem::temp_directory_path() / "oskamir-runner-shot.png";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("oskamir-runner-shot-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(file);
     RunnerOptions options = probeOptions();
     options.screenWidth = 960;

@@ -1,5 +1,4 @@
 #include "platform/render/fonts.h"
-#include "platform/physics/physicsworld.h"  // completes Body for the display headers
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -1,5 +1,4 @@
 #include "platform/render/letterbox.h"
-#include "platform/physics/physicsworld.h"  // completes Body for the display headers
 
 #include <algorithm>
 

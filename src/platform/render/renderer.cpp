@@ -1,5 +1,4 @@
 #include "platform/render/renderer.h"
-#include "platform/physics/physicsworld.h"  // completes Body for the display headers
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "platform/display/display.h"
-#include "platform/physics/physicsworld.h"  // completes Body for the display headers
 #include "platform/runtime/eventlog.h"
 
 namespace osk {
