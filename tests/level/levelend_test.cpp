@@ -1,5 +1,7 @@
 // The level's end on level 1: the result overlay, the win bonus, the best score, the
 // buttons, the share post and the advertisement; then pause and the system events.
+#include <set>
+
 #include "levelfixture.h"
 
 namespace osk::level::testing {
@@ -178,10 +180,9 @@ TEST_F(LevelEndTest, TheShareButtonPostsTheScoreInPlainDigits) {
         std::vector<std::string> social;
         for (const auto& line : lines)
             if (line.rfind("social ", 0) == 0) social.push_back(line);
-        ASSERT_EQ(social.size(), 3u);
-        EXPECT_NE(social[0].find("login"), std::string::npos);
-        EXPECT_NE(social[1].find(message), std::string::npos);
-        EXPECT_NE(social[2].find("login"), std::string::npos);
+        EXPECT_EQ(social, (std::vector<std::string>{"social login test-social-app publish_actions",
+                                                     "social post " + message + " | https://store.example/oskamir",
+                                                     "social login test-social-app publish_actions"}));
         EXPECT_EQ(lines.back(), "print");  // the second log-in gives nothing
         EXPECT_TRUE(contains(lines, "sound tapsound.wav"));
     }
@@ -189,10 +190,12 @@ TEST_F(LevelEndTest, TheShareButtonPostsTheScoreInPlainDigits) {
 
 TEST_F(LevelEndTest, TheAdvertisementDrawFollowsTheLevelsChance) {
     for (int chance : {0, 2, 3}) {
-        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        std::set<int> draws;
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             Runtime reference;
             reference.seed(seed);
             const int expected = chance > 0 ? reference.random(1, chance) : 0;
+            draws.insert(expected);
 
             writeDocument("level1.data", "0");
             openReady(levelOneWith([chance](LevelDefinition& d) { d.adChance = chance; }), seed);
@@ -201,15 +204,15 @@ TEST_F(LevelEndTest, TheAdvertisementDrawFollowsTheLevelsChance) {
             std::vector<std::string> ads;
             for (const auto& line : lines)
                 if (line.rfind("ad ", 0) == 0 || line == "ad") ads.push_back(line);
-            if (chance == 0) {
-                EXPECT_TRUE(ads.empty());
-                for (int n = 1; n <= 3; ++n) EXPECT_FALSE(contains(lines, "print " + std::to_string(n)));
-            } else {
-                EXPECT_TRUE(contains(lines, "print " + std::to_string(expected))) << chance << " " << seed;
-                EXPECT_EQ(ads.size(), expected == 1 ? 2u : 1u) << chance << " " << seed;  // start, then the show
-            }
+            std::vector<std::string> expectedAds;
+            if (chance > 0) expectedAds.push_back("ad init android test-ad-app");
+            if (expected == 1) expectedAds.push_back("ad show fullscreen");
+            EXPECT_EQ(ads, expectedAds) << chance << " " << seed;
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(contains(lines, "print " + std::to_string(n)), n == expected) << chance << " " << seed;
             runner_.reset();
         }
+        if (chance > 0) EXPECT_TRUE(draws.count(1) && draws.size() > 1) << "the seeds should draw both a 1 and another";
     }
 }
 
@@ -250,7 +253,7 @@ TEST_F(LevelEndTest, TheQuitAlertLeavesOnlyOnItsFirstButton) {
     release(kPauseButton);
     auto lines = release(kPauseMenuButton);
     EXPECT_TRUE(contains(lines, "sound tapsound.wav"));
-    EXPECT_TRUE(contains(lines, "alert Ти впевнений?"));
+    EXPECT_TRUE(contains(lines, "alert Ти впевнений? | Твій поточний бій припиниться. | Так | Скасувати"));
     run("alert 2");
     wait(100);
     auto st = state();

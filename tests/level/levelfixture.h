@@ -62,11 +62,15 @@ protected:
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(documents_);
         std::filesystem::create_directories(documents_);
+        settings_ = documents_.parent_path() / (documents_.filename().string() + "-settings.json");
+        std::ofstream(settings_) << R"({"socialAppId": "test-social-app", "adAppId": "test-ad-app",
+                                       "storePageLink": "https://store.example/oskamir"})";
     }
 
     void TearDown() override {
         runner_.reset();
         std::filesystem::remove_all(documents_);
+        std::filesystem::remove(settings_);
         clearPerLevelBestScores();
     }
 
@@ -74,6 +78,7 @@ protected:
     void open(std::optional<LevelSceneOptions> options = std::nullopt, std::uint32_t seed = 1) {
         headless::RunnerOptions runnerOptions;
         runnerOptions.documents = documents_;
+        runnerOptions.settings = settings_;
         runnerOptions.scene = "level1";
         runnerOptions.seed = seed;
         if (options) {
@@ -165,7 +170,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path documents_;
+    std::filesystem::path documents_, settings_;
     std::unique_ptr<headless::Runner> runner_;
 };
 
