@@ -212,7 +212,9 @@ TEST_F(LevelEndTest, TheAdvertisementDrawFollowsTheLevelsChance) {
                 EXPECT_EQ(contains(lines, "print " + std::to_string(n)), n == expected) << chance << " " << seed;
             runner_.reset();
         }
-        if (chance > 0) EXPECT_TRUE(draws.count(1) && draws.size() > 1) << "the seeds should draw both a 1 and another";
+        if (chance > 0) {
+            EXPECT_TRUE(draws.count(1) && draws.size() > 1) << "the seeds should draw both a 1 and another";
+        }
     }
 }
 
