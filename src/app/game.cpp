@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "scenes/loadingscreen.h"
 #include "scenes/mainmenu.h"
+#include "social/level1variant.h"
 
 namespace osk::app {
 
@@ -41,6 +42,7 @@ void registerScenes() {
     }
     manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
     level::registerLevelScenes(manager);
+    social::registerLevel1Variant(manager);
 }
 
 void start() {

@@ -12,7 +12,8 @@ int usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "oskamir-headless: " << problem << "\n";
     std::cerr << "usage: oskamir-headless [--documents DIR] [--settings FILE] [--screen WxH] [--seed N] [--scene NAME]\n"
               << "commands on standard input, one a line: wait MS | touch PHASE X Y | system NAME | alert INDEX |\n"
-              << "  screenshot FILE | state | tree    (blank lines and lines starting with # are skipped)\n"
+              << "  screenshot FILE | state | tree | web URL | web close\n"
+              << "  (blank lines and lines starting with # are skipped)\n"
               << "Without --documents the run uses a fresh temporary directory.\n";
     return 2;
 }

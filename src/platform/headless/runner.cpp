@@ -135,6 +135,16 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
         errors_.push_back("no scene named " + options_.scene);
         std::cerr << "oskamir-headless: no scene named " << options_.scene << "\n";
     }
+    // An address the open web popup is about to load, as its page would lead it there.
+    addCommand("web", [this](const std::string& arguments) -> std::string {
+        if (arguments == "close") {
+            engine_->webPopup().close();
+            return {};
+        }
+        if (arguments.empty()) return "web takes an address, or close";
+        return engine_->webPopup().navigate(arguments) ? "" : "no web popup is open";
+    });
+
     // The first scene is there before the first command, at time 0.
     scenes().applyPending();
 }
