@@ -60,3 +60,6 @@ add_custom_command(
 
 add_custom_target(oskamir_assets ALL DEPENDS ${rendered_images} ${synthesised_sounds})
 add_dependencies(oskamir_assets oskamir_art_check)
+
+# Installed beside the executable's share folder, where the game looks for them.
+install(DIRECTORY "${OSKAMIR_RESOURCE_DIR}/" DESTINATION share/oskamir/res)
