@@ -89,7 +89,11 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    // fontconfig keeps its parsed configuration until told to let it go.
+    if (ready_) FcFini();
 }
 
 const std::string& FontLibrary::fileFor(const std::string& name) {
