@@ -41,7 +41,7 @@ void registerScenes() {
                               }));
     }
     manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
-    level::registerLevelScenes(manager);
+    level::registerLevelScenes(manager, withContentArea);
     social::registerLevel1Variant(manager);
 }
 

@@ -14,10 +14,11 @@ LevelSceneOptions levelSceneOptions(int n) {
             .microblogShare = nullptr};
 }
 
-void registerLevelScenes(SceneManager& manager) {
-    for (int n = 1; n <= levels::levelCount; ++n)
-        manager.registerScene("level" + std::to_string(n),
-                              [n] { return std::make_unique<LevelScene>(levelSceneOptions(n)); });
+void registerLevelScenes(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap) {
+    for (int n = 1; n <= levels::levelCount; ++n) {
+        SceneFactory factory = [n] { return std::make_unique<LevelScene>(levelSceneOptions(n)); };
+        manager.registerScene("level" + std::to_string(n), wrap ? wrap(std::move(factory)) : std::move(factory));
+    }
 }
 
 }  // namespace osk::level
