@@ -18,9 +18,9 @@ struct ContentArea {
 // The content area for a screen of the given pixel size (either orientation).
 ContentArea contentAreaFor(int pixelWidth, int pixelHeight);
 
-// Sets the display's content size from its current pixel size. The game's own scenes
-// apply it as they are entered, so a resized window lays out the next scene anew;
-// levels are entered only through a loading screen and keep its area.
+// Sets the display's content size from its current pixel size. Every scene applies it
+// as it is entered (registerScenes wraps their factories), so a resized window lays
+// out the next scene anew while the current one keeps its layout.
 void applyContentArea();
 
 // Registers every scene of the game with the engine's scene manager.
