@@ -167,6 +167,7 @@ TEST_F(Level1VariantTest, RestartLeadsToTheRegularLevelOneAndTheBestScoreStaysAp
     run("wait 100");
     EXPECT_EQ(runner_->state()["scene"], "loadlevel1");
     ASSERT_TRUE(runUntil([&] { return runner_->state()["scene"] == "level1"; }));
+    EXPECT_EQ(runner_->state()["bestScore"], score);  // the same best-score file as level 1's
     EXPECT_EQ(level1VariantBestScore(), score);
     EXPECT_EQ(level::perLevelBestScore(1), std::nullopt);
 }
