@@ -42,7 +42,7 @@ void registerScenes() {
     }
     manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
     level::registerLevelScenes(manager, withContentArea);
-    social::registerLevel1Variant(manager);
+    social::registerLevel1Variant(manager, withContentArea);
 }
 
 void start() {

@@ -53,9 +53,9 @@ level::LevelSceneOptions level1VariantOptions() {
             .microblogShare = microblogShareStep};
 }
 
-void registerLevel1Variant(SceneManager& manager) {
-    manager.registerScene(kLevel1VariantScene,
-                          [] { return std::make_unique<level::LevelScene>(level1VariantOptions()); });
+void registerLevel1Variant(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap) {
+    SceneFactory factory = [] { return std::make_unique<level::LevelScene>(level1VariantOptions()); };
+    manager.registerScene(kLevel1VariantScene, wrap ? wrap(std::move(factory)) : std::move(factory));
 }
 
 std::optional<int> level1VariantBestScore() { return variantBest(); }

@@ -2,6 +2,7 @@
 // microblog status update instead of a feed post. No scene leads to it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "level/levelscene.h"
@@ -14,7 +15,8 @@ inline constexpr const char* kLevel1VariantScene = "level1 - копия";
 // Level 1's definition with the microblog share texts and channel.
 level::LevelDefinition level1VariantDefinition();
 level::LevelSceneOptions level1VariantOptions();
-void registerLevel1Variant(SceneManager& manager);
+// wrap, when given, wraps the scene's factory (the app lays scenes out with it).
+void registerLevel1Variant(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap = nullptr);
 
 // The variant's own per-level best score for this run (not level 1's score1).
 std::optional<int> level1VariantBestScore();
