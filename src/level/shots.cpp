@@ -60,9 +60,11 @@ void LevelScene::onMonsterPostCollision(DisplayObject& monster, double force) {
     s_.monsterPoof->y = monster.y;
     s_.monsterPoof->alpha = 0;
     s_.monsterPoof->isVisible = true;
+    // The fade-out is held under the same name too, so that a second break stops the whole
+    // old fade before the puff fades in at its new place.
     s_.monsterPoofTransition = animate(s_.monsterPoof, {.alpha = 1, .time = kMonsterPoofIn, .onComplete = [this] {
-                                                            animate(s_.monsterPoof, {.alpha = 0, .time = kMonsterPoofOut});
-                                                        }});
+        s_.monsterPoofTransition = animate(s_.monsterPoof, {.alpha = 0, .time = kMonsterPoofOut});
+    }});
     s_.monstersLeft = std::max(0, s_.monstersLeft - 1);
     monster.removeSelf();
     setScore(s_.score + static_cast<long long>(std::ceil(kPointsPerUnitOfForce * force)));

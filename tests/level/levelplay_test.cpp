@@ -212,6 +212,24 @@ TEST_F(LevelTest, MonsterBreaksOnlyAboveOnePointFiveAndOnce) {
     EXPECT_TRUE(scene().levelState().monsterPoof->isVisible);
 }
 
+TEST_F(LevelTest, ASecondBreakMovesThePuffAndFadesItInAgain) {
+    open();
+    const auto monsters = scene().levelState().monsters;
+    const auto& puff = scene().levelState().monsterPoof;
+    scene().onMonsterPostCollision(*monsters[0], 2);
+    wait(200);  // fading out
+    ASSERT_LT(puff->alpha, 1);
+    const Point second{monsters[1]->x, monsters[1]->y};
+    scene().onMonsterPostCollision(*monsters[1], 2);
+    EXPECT_EQ(puff->alpha, 0);
+    EXPECT_EQ(puff->x, second.x);
+    EXPECT_EQ(puff->y, second.y);
+    wait(60);
+    EXPECT_EQ(puff->alpha, 1);
+    wait(600);
+    EXPECT_EQ(puff->alpha, 0);
+}
+
 TEST_F(LevelTest, AShotThatLeavesTheWorldEndsWithoutPuffOrTap) {
     openReady();
     run(shotOutLeft());
