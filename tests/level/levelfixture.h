@@ -75,8 +75,11 @@ protected:
     }
 
     // Starts level 1, or a scene made with the given options under the name "level1".
-    void open(std::optional<LevelSceneOptions> options = std::nullopt, std::uint32_t seed = 1) {
+    void open(std::optional<LevelSceneOptions> options = std::nullopt, std::uint32_t seed = 1,
+              std::pair<int, int> screen = {480, 320}) {
         headless::RunnerOptions runnerOptions;
+        runnerOptions.screenWidth = screen.first;
+        runnerOptions.screenHeight = screen.second;
         runnerOptions.documents = documents_;
         runnerOptions.settings = settings_;
         runnerOptions.scene = "level1";

@@ -45,6 +45,26 @@ TEST_F(LevelTest, OpensOnTheStructureScreenStackedInOrderAndSettles) {
     EXPECT_EQ(st["score"], 0);
 }
 
+TEST_F(LevelTest, TheHudFollowsTheContentArea) {
+    struct Case {
+        std::pair<int, int> screen;
+        double width, height;
+    };
+    for (const auto& c : std::vector<Case>{{{1136, 640}, 568, 320}, {{1024, 768}, 480, 360}}) {
+        open(std::nullopt, 1, c.screen);
+        ASSERT_EQ(display::contentWidth(), c.width);
+        ASSERT_EQ(display::contentHeight(), c.height);
+        const LevelState& s = scene().levelState();
+        EXPECT_EQ(s.pauseButton->center().x, c.width - 38);
+        EXPECT_NEAR(s.scoreText->center().x + s.scoreText->contentWidth() / 2, c.width - 38, 1e-9);
+        EXPECT_EQ(s.tapPrompt->center().x, c.width / 2);
+        // The lower letterbox bar covers whatever lies below the play area.
+        const auto& lowerBar = *s.hudGroup->child(1);
+        EXPECT_EQ(lowerBar.center().y - lowerBar.height() / 2, 320);
+        EXPECT_GE(lowerBar.center().y + lowerBar.height() / 2, c.height);
+    }
+}
+
 TEST_F(LevelTest, IdleBobRisesThenMovesInTheLevelsSteps) {
     openReady();
     const auto turns = bobTurns(4);
@@ -320,10 +340,18 @@ TEST_F(LevelTest, LeavingAtAnyMomentLeavesNothingActingOrShown) {
         {"flight", "wait 4100\n" + shotScript(120, 75) + "wait 700"},
         {"vanish delay", "wait 4100\n" + touchLine("began", 150, 195) + touchLine("ended", 150, 195) + "wait 1200"},
         {"swipe", "wait 4100\n" + touchLine("began", 300, 100) + touchLine("ended", 150, 100) + "wait 300"},
+        {"result fades", "wait 4100\n" + shotScript(100, 37.5) + "wait 2000\n" + touchLine("began", 300, 100) + "wait 100"},
+        {"paused", "wait 4100\n" + touchLine("began", 442, 288) + touchLine("ended", 442, 288) + "wait 100"},
     };
     for (const auto& [name, script] : moments) {
         open();
         run(script);
+        if (name == "result fades") {
+            ASSERT_EQ(state()["result"], "yes");
+        }
+        if (name == "paused") {
+            ASSERT_TRUE(state()["paused"].get<bool>());
+        }
         Engine& engine = runner_->engine();
         engine.scenes().leaveCurrent();
         EXPECT_EQ(engine.timers().pendingCount(), 0u) << name;
