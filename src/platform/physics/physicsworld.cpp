@@ -251,12 +251,14 @@ void PhysicsWorld::removeBody(DisplayObject* object) {
 std::size_t PhysicsWorld::bodyCount() const { return std::size_t(world_->GetBodyCount()); }
 
 void PhysicsWorld::forEachBody(const std::function<void(DisplayObject&, Body&)>& visit) const {
-    for (b2Body* b = world_->GetBodyList(); b;) {
-        b2Body* next = b->GetNext();  // the visitor may drop this body
-        Body* body = bodyOf(b);
-        visit(*body->owner_, *body);
-        b = next;
+    // Taken first: the visitor may drop bodies, its own or others.
+    std::vector<std::pair<std::shared_ptr<DisplayObject>, std::uint64_t>> objects;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        const Body* body = bodyOf(b);
+        if (auto object = body->owner_->weak_from_this().lock()) objects.emplace_back(std::move(object), body->serial_);
     }
+    for (const auto& [object, serial] : objects)
+        if (object->body_ && object->body_->serial_ == serial) visit(*object, *object->body_);
 }
 
 void PhysicsWorld::step() {

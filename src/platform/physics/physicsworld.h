@@ -101,7 +101,7 @@ public:
     // follow before the listeners run so that what a listener sets is kept, not overwritten.
     void step();
     std::size_t bodyCount() const;
-    // Every body with its object, newest first.
+    // Every body with its object, newest first. The visitor may drop bodies.
     void forEachBody(const std::function<void(DisplayObject&, Body&)>& visit) const;
 
     b2World* box2d() const { return world_.get(); }
