@@ -147,6 +147,8 @@ void HttpClient::poll() {
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
+        // The message is gone once its handle leaves the multi handle: read it first.
+        const CURLcode result = message->data.result;
         auto found = transfers_.find(message->easy_handle);
         if (found == transfers_.end()) continue;
         std::unique_ptr<Transfer> transfer = std::move(found->second);
@@ -154,12 +156,10 @@ void HttpClient::poll() {
         curl_multi_remove_handle(multi_, transfer->handle);
 
         HttpResponse& response = transfer->response;
-        if (message->data.result == CURLE_OK) {
-            curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
-        } else {
+        curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
+        if (result != CURLE_OK) {
             response.isError = true;
-            curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
-            response.body = transfer->error[0] ? transfer->error : curl_easy_strerror(message->data.result);
+            response.body = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
         }
         done.push_back(std::move(transfer));
     }
