@@ -211,6 +211,32 @@ TEST_F(LevelTest, FirstContactEndsTheShotAfterADelayByWhatItStruck) {
     }
 }
 
+TEST_F(LevelTest, TheVanishDelayFollowsTheKindOfTheFirstThingStruck) {
+    const std::vector<std::pair<std::string, double>> kinds = {
+        {"wood", 500}, {"stone", 500}, {"tomb", 500}, {"monster", 500}, {"ground", 1700}, {"vorbin", 1700}};
+    for (const auto& [kind, delay] : kinds) {
+        openReady();
+        // A contact while the projectile waits at the launch point is no shot.
+        auto struck = display::newRect(0, 0, 10, 10);
+        struck->myName = kind;
+        scene().onProjectileCollision({.phase = "began", .self = nullptr, .other = struck});
+        EXPECT_EQ(state()["shotsLeft"], 4) << kind;
+        EXPECT_EQ(state()["score"], 0) << kind;
+
+        run(shotScript(100, 30) + "wait 220");
+        ASSERT_TRUE(state()["projectile"]["inAir"].get<bool>());
+        ASSERT_FALSE(state()["projectile"]["isHit"].get<bool>());
+        scene().onProjectileCollision({.phase = "began", .self = nullptr, .other = struck});
+        EXPECT_EQ(state()["shotsLeft"], 3) << kind;
+        EXPECT_EQ(state()["score"], 500) << kind;
+        const auto vanish = waitFor("sound ghostpoof.wav");
+        ASSERT_TRUE(vanish.has_value()) << kind;
+        EXPECT_GE(*vanish, delay) << kind;
+        EXPECT_LE(*vanish, delay + kFrameMs + 1e-6) << kind;
+        struck->removeSelf();
+    }
+}
+
 TEST_F(LevelTest, MonsterBreaksOnlyAboveOnePointFiveAndOnce) {
     open();
     auto& monster = *scene().levelState().monsters.front();
