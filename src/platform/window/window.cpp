@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/render/renderer.h"
@@ -100,10 +101,17 @@ void Window::run(Engine& engine, WindowAlert* alert) {
     Runtime& runtime = engine.runtime();
     bool running = true, mouseDown = false, suspended = false, minimised = false;
 
-    auto touch = [&](const char* phase, int wx, int wy) {
+    // A touch belongs to whoever had it when it began: one begun in the game ends in the
+    // game even when a dialog opened meanwhile, so no object is left holding it.
+    bool dialogTouch = false;
+    auto touch = [&](const std::string& phase, int wx, int wy) {
         const Point p = toContent(wx, wy);
-        if (alert && alert->handleTouch(phase, p.x, p.y)) return;
-        runtime.dispatchTouch(phase, p.x, p.y);
+        if (phase == "began") dialogTouch = alert && alert->isOpen();
+        if (dialogTouch) {
+            if (alert) alert->handleTouch(phase, p.x, p.y);
+        } else {
+            runtime.dispatchTouch(phase, p.x, p.y);
+        }
     };
     auto setSuspended = [&](bool value) {
         if (value == suspended) return;
