@@ -99,18 +99,17 @@ void LevelScene::buildScenery() {
 }
 
 void LevelScene::buildGround() {
-    // Bottom-left corners at (0, 320) and (480, 320); the bodies are 36 units high inside.
-    s_.ground1 = display::newImageRect(def_.groundImages.first, 480, 76);
-    s_.ground1->setCenter(240, 320 - 38);
-    s_.ground2 = display::newImageRect(def_.groundImages.second, 580, 76);
-    s_.ground2->setCenter(480 + 290, 320 - 38);
-    const std::array<std::pair<ImagePtr*, const Shape*>, 2> grounds = {{{&s_.ground1, &ground1Shape},
-                                                                          {&s_.ground2, &ground2Shape}}};
-    for (const auto& [ground, shape] : grounds) {
-        (*ground)->myName = "ground";
-        physics().addBody(*ground, {.type = BodyType::Static, .density = 1, .friction = 0.5, .bounce = 0, .shape = *shape});
-        s_.worldGroup->insert(*ground);
-    }
+    // Each stands on the bottom of the play area; its body is a 36-unit strip inside the image.
+    auto makeGround = [this](const std::string& image, double width, double left, const Shape& shape) {
+        auto ground = display::newImageRect(image, width, 76);
+        ground->setCenter(left + width / 2, 320 - 38);
+        ground->myName = "ground";
+        physics().addBody(ground, {.type = BodyType::Static, .density = 1, .friction = 0.5, .bounce = 0, .shape = shape});
+        s_.worldGroup->insert(ground);
+        return ground;
+    };
+    s_.ground1 = makeGround(def_.groundImages.first, 480, 0, ground1Shape);
+    s_.ground2 = makeGround(def_.groundImages.second, 580, 480, ground2Shape);
 }
 
 void LevelScene::buildAimRing() {
@@ -294,7 +293,7 @@ nlohmann::json LevelScene::state() const {
     for (int n = 1; n <= kLevelCount; ++n)
         if (auto value = perLevelBestScore(n)) perLevelBestScores["score" + std::to_string(n)] = *value;
 
-    return {{"scene", s_.levelName},
+    return {{"levelName", s_.levelName},
             {"score", s_.score},
             {"shotsLeft", s_.shotsLeft},
             {"monstersLeft", s_.monstersLeft},
