@@ -49,3 +49,33 @@ TEST_F(LoadingScreenTest, LaysOutAgainstTheContentAreaOfTheScreenAsItIsWhenEnter
 }
 
 }  // namespace
+
+namespace {
+
+std::string touchLine(const std::string& phase, double x, double y) {
+    return "touch " + phase + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+TEST_F(LoadingScreenTest, RestartOfLevelSevenShowsItsOwnLoadingScreenThenBuildsItAnew) {
+    startGame("level7");
+    run("wait 4100");  // the first round's projectile is ready
+    for (int shot = 0; shot < 4; ++shot) {
+        // Picked up and pulled right: it flies out of the world to the left and the shot ends at once.
+        run(touchLine("began", 150, 195) + touchLine("moved", 250, 195) + touchLine("ended", 250, 195) +
+            "wait 2500");
+    }
+    ASSERT_EQ(state()["scene"], "level7");
+    ASSERT_TRUE(contains(runner_->lines(), "sound youlose.wav"));
+
+    // After a loss the Restart button stands at x 338.
+    auto lines = run(touchLine("began", 338, 186) + touchLine("ended", 338, 186) + "wait 34");
+    EXPECT_TRUE(contains(lines, "scene loadlevel7"));
+    EXPECT_EQ(countImages("loading.png"), 1);
+    lines = run("wait 900");
+    EXPECT_FALSE(contains(lines, "scene level7"));
+    lines = run("wait 200");
+    EXPECT_TRUE(contains(lines, "scene level7"));
+    EXPECT_EQ(countImages("loading.png"), 0);
+}
+
+}  // namespace
