@@ -125,6 +125,23 @@ TEST_F(RenderTest, RotationIsClockwiseAndNegativeScaleMirrors) {
     EXPECT_EQ(pixel(360 + 30, 160), kRed);
 }
 
+TEST_F(RenderTest, AnUnevenlyScaledRotatedGroupSkewsItsImages) {
+    // Scaled after a 45 degree turn, a square becomes a rhombus lying along the x axis.
+    auto skew = display::newGroup(root_.get());
+    skew->x = 240, skew->y = 160;
+    skew->xScale = 2;
+    auto inner = display::newGroup(skew.get());
+    inner->rotation = 45;
+    auto square = display::newImageRect("halves.png", 40, 40, inner.get());
+    square->alpha = 0.5;
+    drawAt(480, 320);
+    EXPECT_NEAR(pixel(240 - 20, 160)[0], 128, 3);  // the red half, faded
+    EXPECT_NEAR(pixel(240 + 20, 160)[2], 128, 3);  // the blue half
+    EXPECT_NEAR(pixel(240 + 50, 160)[2], 128, 3);  // near the rhombus' tip at 28 * 2 units
+    EXPECT_EQ(pixel(240 + 60, 160), kBlack);
+    EXPECT_EQ(pixel(240, 160 - 32), kBlack);       // above its top corner, 28 units up
+}
+
 TEST_F(RenderTest, GroupsCarryTheirTransformAlphaAndVisibility) {
     auto faded = display::newGroup(root_.get());
     faded->alpha = 0.5;

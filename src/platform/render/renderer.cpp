@@ -151,17 +151,30 @@ void Renderer::drawImage(const ImageRect& image, const Frame& frame) {
 }
 
 void Renderer::drawTexture(SDL_Texture* texture, double width, double height, const Frame& frame, Color tint) {
-    // The box's transform as a rotation after a scale; a negative determinant is a
-    // mirror image, drawn as a vertical flip under the rotation.
-    const double sx = std::hypot(frame.ux, frame.uy);
-    if (sx <= 0) return;
+    const double sx = std::hypot(frame.ux, frame.uy), vLength = std::hypot(frame.vx, frame.vy);
+    if (sx <= 0 || vLength <= 0 || frame.determinant() == 0) return;
+    const SDL_Color color = toSdl(tint, frame.alpha);
+    const bool sheared = std::abs(frame.ux * frame.vx + frame.uy * frame.vy) > 1e-6 * sx * vLength;
+    if (sheared) {
+        // A rotated parent scaled unevenly skews its children: only a textured quad draws that.
+        const double hw = width / 2, hh = height / 2;
+        const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{frame.at(-hw, -hh), color, {0, 0}},
+                                                 SDL_Vertex{frame.at(hw, -hh), color, {1, 0}},
+                                                 SDL_Vertex{frame.at(hw, hh), color, {1, 1}},
+                                                 SDL_Vertex{frame.at(-hw, hh), color, {0, 1}}};
+        const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderGeometry(target_, texture, vertices.data(), 4, indices.data(), 6);
+        return;
+    }
+    // Otherwise the box's transform is a rotation after a scale; a negative determinant
+    // is a mirror image, drawn as a vertical flip under the rotation.
     const double sy = frame.determinant() / sx;
-    if (sy == 0) return;
     const double angle = std::atan2(frame.uy, frame.ux) * 180 / std::numbers::pi;
     const auto w = static_cast<float>(width * sx), h = static_cast<float>(height * std::abs(sy));
     const SDL_FRect destination{frame.centre.x - w / 2, frame.centre.y - h / 2, w, h};
     const SDL_FPoint pivot{w / 2, h / 2};
-    const SDL_Color color = toSdl(tint, frame.alpha);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyExF(target_, texture, nullptr, &destination, angle, &pivot,
