@@ -23,6 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# ImageMagick's own convert, beside its compare, whatever else PATH offers first.
+convert_tool="$(dirname "$(command -v compare)")/convert"
+[ -x "$convert_tool" ] || convert_tool=convert
+convert() { "$convert_tool" "$@"; }
+
 log() { echo "[$(date +%T)] $*"; }
 fail() {
     echo "FAIL: $*" >&2
