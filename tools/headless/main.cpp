@@ -14,7 +14,8 @@ int usage(const std::string& problem) {
               << "commands on standard input, one a line: wait MS | touch PHASE X Y | system NAME | alert INDEX |\n"
               << "  screenshot FILE | state | tree | web URL | web close\n"
               << "  (blank lines and lines starting with # are skipped)\n"
-              << "Without --documents the run uses a fresh temporary directory.\n";
+              << "Without --documents the run uses a fresh temporary directory, without --settings\n"
+              << "the built-in settings only, so that a script gives the same lines every time.\n";
     return 2;
 }
 

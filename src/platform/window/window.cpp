@@ -34,28 +34,31 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         std::cerr << "oskamir: cannot open a window: " << SDL_GetError() << "\n";
         return nullptr;
     }
-    bool vsync = true;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         std::cerr << "oskamir: no accelerated renderer (" << SDL_GetError() << "), drawing in software\n";
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        vsync = false;
     }
     if (!renderer) {
         std::cerr << "oskamir: cannot draw into the window: " << SDL_GetError() << "\n";
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    return std::unique_ptr<Window>(new Window(window, renderer, vsync));
+    return std::unique_ptr<Window>(new Window(window, renderer));
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
-    : window_(window), sdlRenderer_(renderer), vsync_(vsync) {}
+Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdlRenderer_(renderer) {}
 
 Window::~Window() {
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
+}
+
+double Window::displayFrameMs() const {
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+    return 1000.0 / (known ? mode.refresh_rate : 60);
 }
 
 int Window::pixelWidth() const {
@@ -99,7 +102,7 @@ void Window::run(Engine& engine, WindowAlert* alert) {
     pixelSizeChanged();
 
     Runtime& runtime = engine.runtime();
-    bool running = true, mouseDown = false, suspended = false, minimised = false;
+    bool running = true, mouseDown = false, suspended = false, minimised = false, dirty = true;
 
     // A touch belongs to whoever had it when it began: one begun in the game ends in the
     // game even when a dialog opened meanwhile, so no object is left holding it.
@@ -124,6 +127,7 @@ void Window::run(Engine& engine, WindowAlert* alert) {
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            dirty = true;
             switch (event.type) {
             case SDL_QUIT:
                 runtime.dispatchSystem("applicationExit");
@@ -196,16 +200,26 @@ void Window::run(Engine& engine, WindowAlert* alert) {
         while (lagMs >= kFrameMs && running) {
             engine.stepFrame();
             lagMs -= kFrameMs;
+            dirty = true;
             if (runtime.exitRequested()) running = false;
         }
+        if (!running) break;
+        // The picture changes only with a logic frame or an input: until then, wait.
+        if (!dirty) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(kFrameMs - lagMs) + 1);
+            continue;
+        }
+        dirty = false;
 
         renderer_->beginFrame(display::contentWidth(), display::contentHeight());
         renderer_->draw(*display::stage());
         if (alert && alert->overlay()) renderer_->draw(*alert->overlay());
         renderer_->endFrame();
         SDL_RenderPresent(sdlRenderer_);
-        // Without vsync nothing paces the loop: sleep until the next logic frame is due.
-        if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, kFrameMs - lagMs - (nowMs() - lastMs))));
+        // Never more often than the display shows: vsync paces the loop where the driver
+        // honours it; where it does not (software, virtual displays) the loop sleeps.
+        const double spent = nowMs() - now;
+        if (spent + 1 < displayFrameMs()) SDL_Delay(static_cast<Uint32>(displayFrameMs() - spent));
     }
 }
 

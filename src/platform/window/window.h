@@ -1,6 +1,7 @@
 // The game in a desktop window: a resizable SDL window with the content area
 // letterboxed into it, the mouse as touch, and the frame loop, which runs the logic at
-// a fixed 30 frames per second whatever the display's rate and draws at that rate.
+// a fixed 30 frames per second whatever the display's rate, and draws whenever there is
+// something new to show, at most at the display's rate.
 #pragma once
 
 #include <memory>
@@ -41,13 +42,13 @@ public:
     void toggleFullscreen();
 
 private:
-    Window(SDL_Window* window, SDL_Renderer* renderer, bool vsync);
+    Window(SDL_Window* window, SDL_Renderer* renderer);
     void pixelSizeChanged();
+    double displayFrameMs() const;
     Point toContent(int windowX, int windowY) const;
 
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
-    bool vsync_;
     std::unique_ptr<Renderer> renderer_;
 };
 
