@@ -109,6 +109,12 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
     if (documents_.empty()) {
         documents_ = makeTemporaryDirectory();
         ownsDocuments_ = !documents_.empty();
+        // Never the player's own scores: a run without a folder of its own writes nothing.
+        if (!ownsDocuments_) {
+            documents_ = "/nonexistent/oskamir-runner";
+            errors_.push_back("cannot make a temporary documents folder");
+            std::cerr << "oskamir-headless: cannot make a temporary documents folder; nothing is saved\n";
+        }
     }
 
     EngineOptions engineOptions;
