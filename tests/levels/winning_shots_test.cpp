@@ -1,5 +1,5 @@
-// Each level is won within four shots: the winning sequence that oskamir-winsearch found
-// for it, replayed through the runner on the real scene.
+// Each level can be won within four shots, with a score that passes it: the winning
+// sequence that oskamir-winsearch found for it, replayed through the runner on the real scene.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,6 @@
 namespace osk::levels {
 namespace {
 
-struct WinningSequence {
-    int level;
-    bool reachesPassThreshold;  // whether the winning score is also enough to pass
-};
-
 std::string scriptFor(int level) {
     char name[32];
     std::snprintf(name, sizeof name, "level%02d.txt", level);
@@ -30,14 +25,14 @@ std::string scriptFor(int level) {
     return text.str();
 }
 
-class WinningShots : public ::testing::TestWithParam<WinningSequence> {
+class WinningShots : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { level::clearPerLevelBestScores(); }
     void TearDown() override { level::clearPerLevelBestScores(); }
 };
 
 TEST_P(WinningShots, ReplayWinsTheLevel) {
-    const auto [n, passes] = GetParam();
+    const int n = GetParam();
     const std::string script = scriptFor(n);
     ASSERT_FALSE(script.empty()) << "no winning sequence for level " << n;
 
@@ -50,20 +45,28 @@ TEST_P(WinningShots, ReplayWinsTheLevel) {
     const auto state = runner.state();
     EXPECT_EQ(state["result"], "yes");
     EXPECT_EQ(state["monstersLeft"], 0);
-    EXPECT_EQ(state["score"].get<int>() >= definition(n).passThreshold, passes)
-        << "score " << state["score"];
+    // The winning score is also enough to pass the level.
+    EXPECT_GE(state["score"].get<int>(), definition(n).passThreshold);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WinningShots,
-                         ::testing::Values(WinningSequence{1, true}, WinningSequence{2, true},
-                                           WinningSequence{3, true}, WinningSequence{4, true},
-                                           WinningSequence{5, true}, WinningSequence{6, true},
-                                           WinningSequence{7, true}, WinningSequence{8, true},
-                                           WinningSequence{9, true}, WinningSequence{10, true},
-                                           WinningSequence{11, true}, WinningSequence{12, true},
-                                           WinningSequence{13, true}, WinningSequence{14, false},
-                                           WinningSequence{15, true}, WinningSequence{16, true}),
-                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, WinningShots, ::testing::Range(1, levelCount + 1),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+// In these levels no monster starts inside another body, so none may break while the
+// structures settle before the first round.
+class SettlingLevels : public WinningShots {};
+
+TEST_P(SettlingLevels, NoMonsterBreaksWhileTheStructuresSettle) {
+    const int n = GetParam();
+    headless::RunnerOptions options;
+    options.scene = "level" + std::to_string(n);
+    headless::Runner runner(options);
+    runner.run("wait 2000");
+    EXPECT_EQ(runner.state()["monstersLeft"], definition(n).monsterCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SettlingLevels, ::testing::Values(1, 2, 11, 12, 14),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace osk::levels
