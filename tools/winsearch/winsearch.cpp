@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -275,8 +274,8 @@ std::vector<int> monstersStartingInside(const LevelDefinition& d) {
 std::string describe(const std::vector<Shot>& shots) {
     std::ostringstream text;
     for (const Shot& s : shots)
-        text << "(" << s.rx << "," << s.ry << ": " << std::lround(pullOf(s)) << " at "
-             << std::lround(degreesOf(s)) << "deg) ";
+        text << (&s == &shots.front() ? "" : " ") << "(" << s.rx << "," << s.ry << ": "
+             << std::lround(pullOf(s)) << " at " << std::lround(degreesOf(s)) << "deg)";
     return text.str();
 }
 
