@@ -26,12 +26,17 @@ BodyType bodyTypeFrom(const std::string& name) {
     return BodyType::Dynamic;
 }
 
-// The best score a file holds: decimal digits only; anything else counts as 0.
+// The best score a file holds: decimal digits, with blanks or a line end around them
+// tolerated (a hand-edited file must not lose its score); anything else counts as 0.
 long long parseBestScore(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return 0;
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
     long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < 0) return 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || value < 0) return 0;
     return value;
 }
 

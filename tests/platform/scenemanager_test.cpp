@@ -79,6 +79,15 @@ TEST_F(SceneManagerTest, AnUnknownSceneIsReportedAndChangesNothing) {
     EXPECT_EQ(scenes->currentName(), "menu");
 }
 
+TEST_F(SceneManagerTest, TheFirstSwitchAskedForInAFrameWins) {
+    scenes->gotoScene("menu");
+    scenes->gotoScene("level1");  // a second tap in the same frame
+    scenes->applyPending();
+    EXPECT_EQ(scenes->currentName(), "menu");
+    scenes->applyPending();
+    EXPECT_EQ(scenes->currentName(), "menu");
+}
+
 TEST_F(SceneManagerTest, LeavingTheCurrentSceneCleansItUp) {
     scenes->gotoScene("level1");
     scenes->applyPending();

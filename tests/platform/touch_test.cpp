@@ -130,6 +130,15 @@ TEST_F(ButtonTouch, ATouchThatEndsOutsideReleasesNothingAndNothingBeneathHearsIt
     EXPECT_FALSE(b->isPressed());
 }
 
+TEST_F(ButtonTouch, ATouchThatBeganElsewhereAndEndsOverTheButtonIsNotTheButtons) {
+    auto b = button("PauseButton", 250, 250);
+    runtime.dispatchTouch("began", 50, 50);  // a swipe, or an aim, begun away from the button
+    runtime.dispatchTouch("moved", 250, 250);
+    runtime.dispatchTouch("ended", 250, 250);
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"listener began", "listener moved", "listener ended"}));
+}
+
 TEST_F(ButtonTouch, AHiddenButtonTakesNoTouch) {
     auto b = button("NextButton", 50, 50);
     b->isVisible = false;

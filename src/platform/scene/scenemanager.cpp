@@ -21,7 +21,9 @@ void SceneManager::gotoScene(const std::string& name) {
         emitEvent("error", "unknown scene " + name);
         return;
     }
-    pending_ = name;
+    // The first switch asked for wins: the scene being left is as good as gone, so a second
+    // touch in the same frame must not redirect where the player already chose to go.
+    if (pending_.empty()) pending_ = name;
 }
 
 void SceneManager::applyPending() {

@@ -30,7 +30,8 @@ public:
     SceneManager();
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;
-    // Queues a switch; an unknown name prints a clear message on stderr and changes nothing.
+    // Queues a switch; while one is queued, later ones are ignored. An unknown name prints a
+    // clear message on stderr and changes nothing.
     void gotoScene(const std::string& name);
     // Applies a queued switch: the current scene's clean(), removal of its group, then
     // the new scene's create(). Called by the engine after each frame.

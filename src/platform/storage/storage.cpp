@@ -63,7 +63,11 @@ bool Documents::write(const std::string& name, const std::string& content) const
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     // The temporary file lies beside the target so that the rename stays on one file system.
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 reports a false -Wrestrict on "." + string in optimised builds.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".XXXXXX";
+    std::string temp = (target.parent_path() / leaf).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     const bool written = writeAll(fd, content) && fsync(fd) == 0;

@@ -34,6 +34,9 @@ bool Button::onTouch(const TouchEvent& event) {
             onEvent(ButtonEvent{phase, options_.id, this});
         }
     };
+    // A touch that began elsewhere and only passes over the button is not the button's:
+    // it goes on to whoever lies beneath (a swipe or an aim released over it).
+    if (event.phase != "began" && !pressed_) return false;
     if (event.phase == "began") {
         pressed_ = true;
         showPressed(true);
