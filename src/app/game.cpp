@@ -47,8 +47,6 @@ void registerScenes() {
 
 void start() {
     display::setStatusBarHidden(true);
-    // The engine's timer cancel (safeCancelTimer) and object removal (display::remove)
-    // are nil-safe already, so every scene may hand them unset handles.
     GroupPtr group = display::newGroup();
     display::stage()->insertAt(0, group);
     group->insert(scenes().view());

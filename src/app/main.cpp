@@ -90,21 +90,9 @@ int main(int argc, char** argv) {
         osk::WindowAlert* dialog = alert.get();
         engine.setAlerts(std::move(alert));
 
-        osk::setEventSink([](const std::string& kind, const std::string& text) {
-            if (kind == "print") {
-                std::cout << text << std::endl;
-            } else if (kind == "scene") {
-                // A scene is laid out in the content area it finds when it is entered: one
-                // that fits the window as it is now (the scene before it keeps its own).
-                const auto fit = osk::app::contentAreaFor(osk::display::pixelWidth(), osk::display::pixelHeight());
-                osk::display::setContentSize(fit.width, fit.height);
-            }
-        });
-
         osk::app::registerScenes();
         osk::app::start();
         window->run(engine, dialog);
-        osk::setEventSink(nullptr);
     }
     IMG_Quit();
     SDL_Quit();
