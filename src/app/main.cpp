@@ -10,7 +10,6 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/render/fonts.h"
-#include "platform/render/resourcedir.h"
 #include "platform/window/alertdialog.h"
 #include "platform/window/window.h"
 
@@ -82,7 +81,6 @@ int main(int argc, char** argv) {
         options.contentWidth = area.width;
         options.contentHeight = area.height;
         options.documents = documents;
-        options.resources = osk::defaultResourceDirectory();
         options.settings = osk::Settings::load(settingsFile);
         osk::Engine engine(std::move(options));
 

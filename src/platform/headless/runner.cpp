@@ -13,7 +13,6 @@
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/renderer.h"
-#include "platform/render/resourcedir.h"
 #include "platform/display/framesprite.h"
 
 namespace osk::headless {
@@ -125,12 +124,10 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
     engineOptions.contentWidth = area.width;
     engineOptions.contentHeight = area.height;
     engineOptions.documents = documents_;
-    engineOptions.resources = options_.resources.empty() ? defaultResourceDirectory() : options_.resources;
+    engineOptions.resources = options_.resources;
     engineOptions.settings = options_.settings.empty() ? Settings::defaults() : Settings::load(options_.settings);
     engineOptions.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(engineOptions));
-    display::setPixelSize(options_.screenWidth, options_.screenHeight);
-    display::setContentSize(area.width, area.height);
 
     (options_.registerScenes ? options_.registerScenes : app::registerScenes)();
     if (options_.scene.empty()) {
