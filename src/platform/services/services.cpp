@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/net/httpclient.h"
 #include "platform/runtime/eventlog.h"
 
 namespace osk {
@@ -13,22 +14,6 @@ namespace {
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
-    return out;
-}
-
-std::string percentEncoded(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
     return out;
 }
 
@@ -124,8 +109,8 @@ std::string DesktopSocialService::shareUrl(const std::string& sharePage, const s
     // open any other scheme as well.
     if (sharePage.rfind("https://", 0) != 0 && sharePage.rfind("http://", 0) != 0) return "";
     std::string url = sharePage;
-    replaceAll(url, "{message}", percentEncoded(message));
-    replaceAll(url, "{link}", percentEncoded(link));
+    replaceAll(url, "{message}", percentEncode(message));
+    replaceAll(url, "{link}", percentEncode(link));
     return url;
 }
 

@@ -1,24 +1,16 @@
 #include "platform/storage/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
+
+#include "platform/storage/storage.h"
 
 namespace osk {
 
 namespace fs = std::filesystem;
 
 fs::path Settings::defaultPath() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && *configHome && fs::path(configHome).is_absolute())
-        return fs::path(configHome) / "oskamir" / "settings.json";
-    fs::path home;
-    if (const char* h = std::getenv("HOME"); h && *h) home = h;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    return home / ".config" / "oskamir" / "settings.json";
+    return xdgBaseDirectory("XDG_CONFIG_HOME", ".config") / "oskamir" / "settings.json";
 }
 
 Settings Settings::defaults() {

@@ -39,11 +39,13 @@ bool writeAll(int fd, const std::string& content) {
 
 }  // namespace
 
-fs::path defaultDocumentsDirectory() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "oskamir";
-    return homeDirectory() / ".local" / "share" / "oskamir";
+fs::path xdgBaseDirectory(const char* variable, const fs::path& fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value && fs::path(value).is_absolute()) return value;
+    return homeDirectory() / fallback;
 }
+
+fs::path defaultDocumentsDirectory() { return xdgBaseDirectory("XDG_DATA_HOME", ".local/share") / "oskamir"; }
 
 Documents::Documents(fs::path directory) : directory_(std::move(directory)) {}
 

@@ -12,8 +12,11 @@
 
 namespace osk {
 
-// $XDG_DATA_HOME/oskamir, or ~/.local/share/oskamir; an empty or relative
-// XDG_DATA_HOME is ignored, as the XDG rules say.
+// The XDG base directory named by the environment variable, or `fallback` below the
+// home directory; an empty or relative value is ignored, as the XDG rules say.
+std::filesystem::path xdgBaseDirectory(const char* variable, const std::filesystem::path& fallback);
+
+// $XDG_DATA_HOME/oskamir, or ~/.local/share/oskamir.
 std::filesystem::path defaultDocumentsDirectory();
 
 class Documents {
