@@ -4,9 +4,9 @@
 
 #include <optional>
 
-namespace osk::level {
+#include "level/leveldefinition.h"
 
-constexpr int kLevelCount = 16;
+namespace osk::level {
 
 // Unset until level n (1 to 16) has ended once in this run.
 std::optional<int> perLevelBestScore(int n);

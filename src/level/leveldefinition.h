@@ -9,6 +9,9 @@
 
 namespace osk::level {
 
+// The levels "level1" to "level16".
+constexpr int kLevelCount = 16;
+
 enum class DecorationMode { cloudsLeft, cloudsRight, snowFall };
 enum class ShareChannel { socialFeed, microblog };
 

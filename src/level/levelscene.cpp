@@ -12,7 +12,6 @@ namespace osk::level {
 
 namespace {
 
-constexpr double kWorldStartX = -480;  // a level opens on the structure screen
 constexpr double kSettleMs = 2000;     // the structures settle before the first round
 constexpr double kGravityY = 11;
 
@@ -53,7 +52,7 @@ LevelScene::~LevelScene() { *alive_ = nullptr; }
 GroupPtr LevelScene::create() {
     s_.hudGroup = display::newGroup();
     s_.worldGroup = display::newGroup();
-    s_.worldGroup->x = kWorldStartX;
+    s_.worldGroup->x = kStructureScreenX;  // a level opens on the structure screen
     s_.trailGroup = display::newGroup();
     s_.structureGroup = display::newGroup();
     for (std::size_t i = 0; i < kSoundFiles.size(); ++i) sounds_[i] = audio().loadSound(kSoundFiles[i]);

@@ -23,6 +23,9 @@
 
 namespace osk::level {
 
+// The world group's x while the structure screen shows; the launch screen is at 0.
+constexpr double kStructureScreenX = -480;
+
 using ImagePtr = std::shared_ptr<ImageRect>;
 using TextPtr = std::shared_ptr<Text>;
 using ButtonPtr = std::shared_ptr<Button>;

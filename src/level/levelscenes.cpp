@@ -15,7 +15,7 @@ LevelSceneOptions levelSceneOptions(int n) {
 }
 
 void registerLevelScenes(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap) {
-    for (int n = 1; n <= levels::levelCount; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         SceneFactory factory = [n] { return std::make_unique<LevelScene>(levelSceneOptions(n)); };
         manager.registerScene("level" + std::to_string(n), wrap ? wrap(std::move(factory)) : std::move(factory));
     }

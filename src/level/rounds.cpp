@@ -26,7 +26,6 @@ constexpr std::array<double, 2> kTrailRadii = {2.5, 1.5};
 constexpr double kPanTouchMinX = 180;  // on the launch screen only touches right of it pan
 constexpr double kSwipeLength = 100;
 constexpr double kSwipePanMs = 700, kSwipeSpringBackMs = 100, kSwipeRestMs = 200;
-constexpr double kStructureScreenX = -480;
 constexpr double kFollowMin = 240, kFollowMax = 720;
 constexpr double kTiltMin = -45, kTiltMax = 30;
 constexpr Point kGlowOffset{-10, 3};

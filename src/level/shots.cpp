@@ -17,7 +17,6 @@ constexpr double kBreakForce = 1.5;  // a monster breaks only above it
 constexpr double kPointsPerUnitOfForce = 5000;
 constexpr double kVanishAfterHitMs = 500, kVanishAfterOtherMs = 1700;
 constexpr double kShotStepMs = 300;
-constexpr double kStructureScreenX = -480;
 constexpr double kPanToStructuresMs = 500;
 constexpr double kProjectilePoofIn = 100, kProjectilePoofOut = 2000;
 constexpr double kMonsterPoofIn = 50, kMonsterPoofOut = 500;

@@ -5,9 +5,7 @@
 
 namespace osk::levels {
 
-constexpr int levelCount = 16;
-
-// The definition of level n, 1 to levelCount; throws std::out_of_range for any other n.
+// The definition of level n, 1 to level::kLevelCount; throws std::out_of_range for any other n.
 const level::LevelDefinition& definition(int n);
 
 }  // namespace osk::levels

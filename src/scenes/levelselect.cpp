@@ -10,7 +10,6 @@ namespace osk::frontend {
 
 namespace {
 constexpr double kEarlyButtonShowMs = 200;
-constexpr double kCloseShowMs = 201;
 
 std::string levelButtonId(int level) {
     // The last row's last two ids begin in lower case; other code finds them by these names.

@@ -8,7 +8,6 @@ namespace osk::frontend {
 namespace {
 constexpr double kOverlayAlpha = 0.85;
 constexpr double kOverlayFadeMs = 100;
-constexpr double kCloseShowMs = 201;
 constexpr double kBobMs = 300;
 constexpr double kBobLowY = 200, kBobHighY = 190;
 constexpr const char* kDisclaimer = "усі співпадіння з реальними людьми та подіями взагалі випадкові ";

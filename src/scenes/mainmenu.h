@@ -23,6 +23,9 @@ public:
     nlohmann::json state() const override;
 
 private:
+    // How long an overlay's Close button stays hidden after the overlay opens.
+    static constexpr double kCloseShowMs = 201;
+
     // The level-select overlay; made anew at every opening.
     struct LevelSelect {
         std::shared_ptr<Text> messageLine;

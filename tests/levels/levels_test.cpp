@@ -92,7 +92,7 @@ TEST(Levels, EveryRecordHoldsTheCountsThresholdsAndSuccessorItsLevelStates) {
 }
 
 TEST(Levels, EveryObjectTakesItsPresetBodyExceptTheNamedOverrides) {
-    for (int n = 1; n <= levelCount; ++n) {
+    for (int n = 1; n <= level::kLevelCount; ++n) {
         const auto& objects = definition(n).objects;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const PlacedObject& object = objects[i];
@@ -150,7 +150,7 @@ TEST(Levels, TheBusAndTheStatueAreImageBoxesAndThePedestalIsWiderThanItsImage) {
 }
 
 TEST(Levels, SnowFallsAndAdvertisementsAreSkippedWhereTheLevelsSay) {
-    for (int n = 1; n <= levelCount; ++n) {
+    for (int n = 1; n <= level::kLevelCount; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const auto& d = definition(n);
         const bool snow = n == 8 || n == 9 || n == 13 || n == 14;
@@ -163,7 +163,7 @@ TEST(Levels, SnowFallsAndAdvertisementsAreSkippedWhereTheLevelsSay) {
 
 TEST(Levels, NumbersOutsideOneToSixteenHaveNoDefinition) {
     EXPECT_THROW(definition(0), std::out_of_range);
-    EXPECT_THROW(definition(levelCount + 1), std::out_of_range);
+    EXPECT_THROW(definition(level::kLevelCount + 1), std::out_of_range);
     EXPECT_EQ(&definition(3), &definition(3));  // built once and kept
 }
 

@@ -49,7 +49,7 @@ TEST_P(WinningShots, ReplayWinsTheLevel) {
     EXPECT_GE(state["score"].get<int>(), definition(n).passThreshold);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WinningShots, ::testing::Range(1, levelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, WinningShots, ::testing::Range(1, level::kLevelCount + 1),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 // In these levels no monster starts inside another body, so none may break while the

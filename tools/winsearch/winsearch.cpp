@@ -405,7 +405,7 @@ std::vector<int> parseLevels(const std::string& text) {
         const int from = std::stoi(part.substr(0, dash));
         const int to = dash == std::string::npos ? from : std::stoi(part.substr(dash + 1));
         for (int n = from; n <= to; ++n)
-            if (n >= 1 && n <= osk::levels::levelCount) levels.push_back(n);
+            if (n >= 1 && n <= osk::level::kLevelCount) levels.push_back(n);
     }
     return levels;
 }
