@@ -71,14 +71,13 @@ void Engine::stepFrame() {
     transitions_.update(runtime_.nowMs());
     physics_->step();
     runtime_.runFrameListeners();
-    runtime_.runAfterFrame();
     scenes_->applyPending();
     display::releaseRemoved();
 }
 
 void Engine::advance(double ms) {
     const double end = runtime_.nowMs() + ms;
-    while (runtime_.nowMs() + 1e-6 < end) stepFrame();
+    while (runtime_.nowMs() + kClockSlackMs < end) stepFrame();
 }
 
 }  // namespace osk

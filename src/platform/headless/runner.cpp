@@ -207,7 +207,7 @@ std::string Runner::execute(const std::string& name, const std::string& argument
         if (!parseNumber(in, ms) || ms < 0 || !nothingLeft(in)) return "wait takes a time in ms";
         // Frame by frame, so that an exit asked for in the middle ends the run there.
         const double until = engine_->runtime().nowMs() + ms;
-        while (engine_->runtime().nowMs() + 1e-6 < until && !finished()) engine_->stepFrame();
+        while (engine_->runtime().nowMs() + kClockSlackMs < until && !finished()) engine_->stepFrame();
         return {};
     }
     if (name == "touch") {

@@ -31,26 +31,10 @@ void Runtime::advanceClock() {
 
 void Runtime::runFrameListeners() { notify(frameListeners_, FrameEvent{nowMs_, frame_}); }
 
-void Runtime::runAfterFrame() {
-    // Work queued by this work runs in the same pass.
-    while (!afterFrame_.empty()) {
-        std::vector<std::function<void()>> work;
-        work.swap(afterFrame_);
-        for (auto& w : work) w();
-    }
-    display::releaseRemoved();
-}
-
 void Runtime::stepFrame() {
     advanceClock();
     runFrameListeners();
-    runAfterFrame();
-}
-
-void Runtime::advance(double ms) {
-    const double end = nowMs_ + ms;
-    // A small tolerance keeps 1000 ms at exactly 30 frames despite the inexact frame length.
-    while (nowMs_ + 1e-6 < end) stepFrame();
+    display::releaseRemoved();
 }
 
 template <class Event>
@@ -67,22 +51,23 @@ void Runtime::notify(Listeners<Event>& listeners, const Event& event) {
     }
 }
 
-ListenerId Runtime::addFrameListener(std::function<void(const FrameEvent&)> listener) {
+template <class Event>
+ListenerId Runtime::add(Listeners<Event>& listeners, std::function<void(const Event&)> listener) {
     const ListenerId id = nextId_++;
-    frameListeners_[id] = std::make_shared<std::function<void(const FrameEvent&)>>(std::move(listener));
+    listeners[id] = std::make_shared<std::function<void(const Event&)>>(std::move(listener));
     return id;
+}
+
+ListenerId Runtime::addFrameListener(std::function<void(const FrameEvent&)> listener) {
+    return add(frameListeners_, std::move(listener));
 }
 
 ListenerId Runtime::addTouchListener(std::function<void(const TouchEvent&)> listener) {
-    const ListenerId id = nextId_++;
-    touchListeners_[id] = std::make_shared<std::function<void(const TouchEvent&)>>(std::move(listener));
-    return id;
+    return add(touchListeners_, std::move(listener));
 }
 
 ListenerId Runtime::addSystemListener(std::function<void(const SystemEvent&)> listener) {
-    const ListenerId id = nextId_++;
-    systemListeners_[id] = std::make_shared<std::function<void(const SystemEvent&)>>(std::move(listener));
-    return id;
+    return add(systemListeners_, std::move(listener));
 }
 
 void Runtime::removeListener(ListenerId id) {
@@ -146,7 +131,5 @@ int Runtime::random(int low, int high) {
     if (low > high) std::swap(low, high);
     return std::uniform_int_distribution<int>(low, high)(rng_);
 }
-
-void Runtime::afterFrame(std::function<void()> work) { afterFrame_.push_back(std::move(work)); }
 
 }  // namespace osk

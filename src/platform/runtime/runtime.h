@@ -20,6 +20,9 @@ namespace osk {
 
 constexpr int kFramesPerSecond = 30;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+// Frame times are not exact in binary: what is due at 100 ms happens in the frame at 100 ms,
+// and 1000 ms are exactly 30 frames.
+constexpr double kClockSlackMs = 1e-6;
 
 using ListenerId = std::uint64_t;
 
@@ -30,15 +33,11 @@ public:
     double nowMs() const { return nowMs_; }
     long frameCount() const { return frame_; }
 
-    // Advances the clock by one logic frame and runs it (see the header comment). Alone it
-    // runs the frame listeners and the after-frame work; the engine calls the parts in
-    // turn with its timers, animations and physics in between.
+    // Advances the clock by one logic frame and runs its frame listeners. The engine calls
+    // the two parts in turn with its timers, animations and physics in between.
     void stepFrame();
-    // Runs frames until the clock has advanced by at least ms.
-    void advance(double ms);
     void advanceClock();
     void runFrameListeners();
-    void runAfterFrame();
 
     ListenerId addFrameListener(std::function<void(const FrameEvent&)> listener);
     ListenerId addTouchListener(std::function<void(const TouchEvent&)> listener);
@@ -64,9 +63,6 @@ public:
     int random(int low, int high);
     void seed(std::uint32_t value) { rng_.seed(value); }
 
-    // Work that must run after the current frame's listeners (scene switches).
-    void afterFrame(std::function<void()> work);
-
 private:
     struct TouchState {
         double xStart = 0, yStart = 0;
@@ -82,6 +78,8 @@ private:
     template <class Event>
     using Listeners = std::map<ListenerId, std::shared_ptr<std::function<void(const Event&)>>>;
     template <class Event>
+    ListenerId add(Listeners<Event>& listeners, std::function<void(const Event&)> listener);
+    template <class Event>
     void notify(Listeners<Event>& listeners, const Event& event);
     bool offerTouch(const std::shared_ptr<DisplayObject>& object, TouchEvent event, bool focused);
 
@@ -89,7 +87,6 @@ private:
     Listeners<TouchEvent> touchListeners_;
     Listeners<SystemEvent> systemListeners_;
     std::map<int, TouchState> touches_;
-    std::vector<std::function<void()>> afterFrame_;
     std::mt19937 rng_{5489u};
 };
 

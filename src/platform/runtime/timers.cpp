@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "platform/display/displayobject.h"
+#include "platform/runtime/runtime.h"
 
 namespace osk {
-
-namespace {
-// Frame times are not exact in binary: a timer due at 100 ms fires in the frame at 100 ms.
-constexpr double kClockSlackMs = 1e-6;
-}  // namespace
 
 namespace detail {
 struct TimerRecord {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/displayobject.h"
+#include "platform/runtime/runtime.h"
 
 namespace osk {
 
@@ -19,8 +20,6 @@ struct TransitionRecord {
 }  // namespace detail
 
 namespace {
-
-constexpr double kClockSlackMs = 1e-6;
 
 // Each animated property as a pointer into the tween and one into the object.
 struct Property {
