@@ -108,7 +108,8 @@ std::string oAuth::authorizationHeader(const std::string& signedString) {
 std::string oAuth::get_nonce() {
     const std::string& key = platform_.nonceKey ? *platform_.nonceKey : fallbackNonceKey();
     char fraction[32];
-    std::snprintf(fraction, sizeof fraction, "%.17g", secureRandomFraction());
+    // Fixed notation: plain decimal text, never an exponent.
+    std::snprintf(fraction, sizeof fraction, "%.17f", secureRandomFraction());
     const std::string text = fraction + std::string("random") + std::to_string(platform_.nowSeconds());
     return base64(sha1(text, key, false));
 }

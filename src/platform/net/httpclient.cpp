@@ -48,6 +48,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 std::string urlWithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
+bool isWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
 std::string percentEncode(const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;

@@ -79,4 +79,8 @@ std::string urlWithoutQuery(const std::string& url);
 // other byte becomes "%" and two upper-case hexadecimal digits (a blank "%20").
 std::string percentEncode(const std::string& text);
 
+// Whether the address is a web page (http or https): pages from settings are opened in
+// the browser, which would open any other scheme as well.
+bool isWebAddress(const std::string& url);
+
 }  // namespace osk

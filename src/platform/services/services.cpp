@@ -105,9 +105,7 @@ DesktopSocialService::DesktopSocialService(std::string sharePage) : sharePage_(s
 
 std::string DesktopSocialService::shareUrl(const std::string& sharePage, const std::string& message,
                                            const std::string& link) {
-    // Only a web page: the address comes from a settings file, and the browser would
-    // open any other scheme as well.
-    if (sharePage.rfind("https://", 0) != 0 && sharePage.rfind("http://", 0) != 0) return "";
+    if (!isWebAddress(sharePage)) return "";
     std::string url = sharePage;
     replaceAll(url, "{message}", percentEncode(message));
     replaceAll(url, "{link}", percentEncode(link));

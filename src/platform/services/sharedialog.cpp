@@ -12,7 +12,8 @@ namespace osk {
 void RecordingShareDialog::show(const std::string& service, const ShareOptions& options, ShareListener listener) {
     nlohmann::json call = {{"message", options.message}, {"url", options.url}};
     if (options.image) call["image"] = {{"filename", options.image->filename}, {"baseDir", options.image->baseDir.string()}};
-    emitEvent("share", service + " " + call.dump());
+    // Texts come from the game and the network; a stray byte must not end the run.
+    emitEvent("share", service + " " + call.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     calls_.push_back(std::move(call));
     if (listener) listener({{"action", "opened"}});
 }
@@ -27,9 +28,11 @@ std::string BrowserShareDialog::pageFor(const ShareOptions& options) const {
 }
 
 void BrowserShareDialog::show(const std::string& service, const ShareOptions& options, ShareListener listener) {
-    if (!sharePage_) {
+    if (!sharePage_ || !isWebAddress(*sharePage_)) {
         static bool said = false;
-        if (!said) std::cerr << "oskamir: the setting microblogSharePage is missing; sharing to " << service << " is off\n";
+        if (!said)
+            std::cerr << "oskamir: the setting microblogSharePage is missing or not an http(s) address; sharing to "
+                      << service << " is off\n";
         said = true;
         if (listener) listener({{"action", "failed"}});
         return;

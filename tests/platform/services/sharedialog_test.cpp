@@ -17,16 +17,30 @@ TEST(ShareDialog, TheBrowserPageCarriesMessageAndLinkEncoded) {
               "https://share.example/i?lang=uk&text=a&url=b");
 }
 
-TEST(ShareDialog, WithoutASharePageItSaysSoOnceAndReportsFailed) {
-    BrowserShareDialog dialog(std::nullopt);
+TEST(ShareDialog, WithoutAWebSharePageItSaysSoOnceAndReportsFailed) {
+    // No page, and a page of another scheme, which the browser must never be asked to open.
+    BrowserShareDialog missing(std::nullopt);
+    BrowserShareDialog notWeb(std::string("file:///etc/passwd"));
     std::vector<nlohmann::json> heard;
+    const auto listen = [&](const nlohmann::json& e) { heard.push_back(e); };
     testing::internal::CaptureStderr();
-    dialog.show("twitter", {"m", "u", std::nullopt}, [&](const nlohmann::json& e) { heard.push_back(e); });
-    dialog.show("twitter", {"m", "u", std::nullopt}, [&](const nlohmann::json& e) { heard.push_back(e); });
+    missing.show("twitter", {"m", "u", std::nullopt}, listen);
+    missing.show("twitter", {"m", "u", std::nullopt}, listen);
+    notWeb.show("twitter", {"m", "u", std::nullopt}, listen);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(heard, (std::vector<nlohmann::json>(2, {{"action", "failed"}})));
+    EXPECT_EQ(heard, (std::vector<nlohmann::json>(3, {{"action", "failed"}})));
     EXPECT_NE(said.find("microblogSharePage"), std::string::npos);
     EXPECT_EQ(said.find("microblogSharePage"), said.rfind("microblogSharePage"));
+}
+
+TEST(ShareDialog, TheRunnersFormSurvivesTextThatIsNotUtf8) {
+    std::vector<std::string> lines;
+    setEventSink([&](const std::string& kind, const std::string& text) { lines.push_back(kind + " " + text); });
+    RecordingShareDialog dialog;
+    dialog.show("twitter", {"bad \xff byte", "u", std::nullopt}, nullptr);
+    setEventSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bad "), std::string::npos);
 }
 
 TEST(ShareDialog, TheRunnersFormRecordsEachCallAsALine) {
