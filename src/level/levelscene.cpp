@@ -250,9 +250,8 @@ void LevelScene::play(Sound sound) { audio().play(sounds_[sound]); }
 
 ButtonPtr LevelScene::makeButton(const std::string& id, const std::string& image, const std::string& overImage,
                                  double width, double height, void (LevelScene::*handler)(const ButtonEvent&)) {
-    return newButton({.defaultImage = image, .defaultWidth = width, .defaultHeight = height,
-                      .overImage = overImage, .overWidth = width, .overHeight = height, .id = id, .text = "",
-                      .font = "Helvetica", .textColor = {255, 255, 255, 255}, .textSize = 16, .emboss = false,
+    return newButton({.defaultImage = image, .defaultWidth = width, .defaultHeight = height, .overImage = overImage,
+                      .overWidth = width, .overHeight = height, .id = id,
                       .onEvent = [this, handler](const ButtonEvent& e) { (this->*handler)(e); }});
 }
 

@@ -34,16 +34,9 @@ void MainMenu::fadeIn(const std::shared_ptr<DisplayObject>& object) {
 std::shared_ptr<Button> MainMenu::makeButton(const std::string& image, double width, double height,
                                              const std::string& overImage, double overWidth, double overHeight,
                                              const std::string& id, std::function<void(const ButtonEvent&)> handler) {
-    ButtonOptions options;
-    options.defaultImage = image;
-    options.defaultWidth = width;
-    options.defaultHeight = height;
-    options.overImage = overImage;
-    options.overWidth = overWidth;
-    options.overHeight = overHeight;
-    options.id = id;
-    options.onEvent = std::move(handler);
-    return newButton(std::move(options), menuGroup_.get());
+    return newButton({.defaultImage = image, .defaultWidth = width, .defaultHeight = height, .overImage = overImage,
+                      .overWidth = overWidth, .overHeight = overHeight, .id = id, .onEvent = std::move(handler)},
+                     menuGroup_.get());
 }
 
 std::shared_ptr<Rect> MainMenu::makeShade() {

@@ -11,12 +11,6 @@ Button::Button(ButtonOptions options) : options_(std::move(options)) {
         over_ = display::newImageRect(options_.overImage, options_.overWidth, options_.overHeight, this);
         over_->isVisible = false;
     }
-    if (!options_.text.empty()) {
-        auto label = display::newText(options_.text, 0, 0, options_.font, options_.textSize, this);
-        label->x = 0;
-        label->y = 0;
-        label->textColor = options_.textColor;
-    }
     setTouchHandler([this](const TouchEvent& event) { return onTouch(event); });
 }
 

@@ -20,18 +20,14 @@ struct ButtonEvent {
     Button* target = nullptr;
 };
 
+// Use designated initialisers; the empty braces keep them free of missing-initialiser warnings.
 struct ButtonOptions {
-    std::string defaultImage;
+    std::string defaultImage{};
     double defaultWidth = 0, defaultHeight = 0;
-    std::string overImage;
+    std::string overImage{};
     double overWidth = 0, overHeight = 0;
-    std::string id;
-    std::string text;
-    std::string font = "Helvetica";
-    Color textColor{255, 255, 255, 255};
-    double textSize = 16;
-    bool emboss = false;
-    std::function<void(const ButtonEvent&)> onEvent;
+    std::string id{};
+    std::function<void(const ButtonEvent&)> onEvent{};
 };
 
 class Button : public Group {
