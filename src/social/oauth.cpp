@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <mutex>
-#include <sstream>
 
 #include "platform/net/crypto.h"
 #include "platform/runtime/eventlog.h"
+#include "platform/storage/storage.h"
 
 namespace osk::social {
 namespace {
@@ -30,15 +27,6 @@ const std::string& fallbackNonceKey() {
         return toHex(secureRandomBytes(16));
     }();
     return key;
-}
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
 }
 
 }  // namespace
@@ -126,6 +114,14 @@ ParameterSet oAuth::baseSet(const std::string& consumerKey) {
     };
 }
 
+ParameterSet oAuth::userSet(const std::string& consumerKey, const std::optional<std::string>& accessToken,
+                            const std::optional<std::string>& accessTokenSecret) {
+    ParameterSet set = baseSet(consumerKey);
+    if (accessToken) set["oauth_token"] = *accessToken;
+    if (accessTokenSecret) set["oauth_token_secret"] = *accessTokenSecret;
+    return set;
+}
+
 void oAuth::getRequestToken(const std::string& consumerKey, const std::string& callbackUrl,
                             const std::string& requestTokenUrl, const std::string& consumerSecret,
                             OAuthCallback callback) {
@@ -148,9 +144,7 @@ void oAuth::makeRequest(const std::string& url, const RequestParameters& paramet
                         const std::optional<std::string>& accessToken, const std::string& consumerSecret,
                         const std::optional<std::string>& accessTokenSecret, const std::string& method,
                         OAuthCallback callback) {
-    ParameterSet set = baseSet(consumerKey);
-    if (accessToken) set["oauth_token"] = *accessToken;
-    if (accessTokenSecret) set["oauth_token_secret"] = *accessTokenSecret;
+    ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
     for (const RequestParameter& p : parameters) set[p.key] = p.value;
 
     const std::string signedString = oAuthSign(url, method, set, consumerSecret);
@@ -166,9 +160,7 @@ void oAuth::makeRequestWithMedia(const std::string& url, const RequestParameters
                                  const std::optional<std::string>& accessToken, const std::string& consumerSecret,
                                  const std::optional<std::string>& accessTokenSecret, const std::string& method,
                                  OAuthCallback callback) {
-    ParameterSet set = baseSet(consumerKey);
-    if (accessToken) set["oauth_token"] = *accessToken;
-    if (accessTokenSecret) set["oauth_token_secret"] = *accessTokenSecret;
+    ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
     const std::string signedString = oAuthSign(url, method, set, consumerSecret);
     rawPostRequestMultipart(url, signedString, parameters, fileName, std::move(callback));
 }
@@ -192,7 +184,7 @@ void oAuth::rawPostRequestMultipart(const std::string& url, const std::string& s
                                     OAuthCallback callback) {
     // Without the file there is nothing to post: the request fails rather than going
     // out without its image.
-    const std::optional<std::string> content = readWholeFile(platform_.documents / fileName);
+    const std::optional<std::string> content = Documents(platform_.documents).read(fileName);
     if (!content) {
         platform_.http->fail("the media file " + fileName + " cannot be read",
                              [callback = std::move(callback)](const HttpResponse& response) {

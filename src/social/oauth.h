@@ -83,6 +83,9 @@ public:
 
 private:
     ParameterSet baseSet(const std::string& consumerKey);
+    // The base set with the user's token and secret, where there are any.
+    ParameterSet userSet(const std::string& consumerKey, const std::optional<std::string>& accessToken,
+                         const std::optional<std::string>& accessTokenSecret);
     void send(HttpRequest request, OAuthCallback callback);
 
     OAuthPlatform platform_;

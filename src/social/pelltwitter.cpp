@@ -1,8 +1,6 @@
 #include "social/pelltwitter.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include "platform/storage/storage.h"
 
 namespace osk::social {
 namespace {
@@ -83,19 +81,15 @@ void PellTwitter::load() {
     accessToken_ = platform_.credentials->get("accessToken");
     accessTokenSecret_ = platform_.credentials->get("accessTokenSecret");
 
-    const std::filesystem::path file = platform_.oauth.documents / kTokenFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const nlohmann::json tokens = nlohmann::json::parse(text.str(), nullptr, false);
+    const Documents documents(platform_.oauth.documents);
+    const std::optional<std::string> text = documents.read(kTokenFile);
+    if (!text) return;
+    const nlohmann::json tokens = nlohmann::json::parse(*text, nullptr, false);
     if (!tokens.is_object()) return;  // left where it is
     accessToken_ = stringMember(tokens, "accessToken");
     accessTokenSecret_ = stringMember(tokens, "accessTokenSecret");
     save();
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    documents.remove(kTokenFile);
 }
 
 void PellTwitter::save() {
@@ -114,8 +108,7 @@ void PellTwitter::deauthorise() {
     screenName_.reset();
     platform_.credentials->remove("accessToken");
     platform_.credentials->remove("accessTokenSecret");
-    std::error_code ignored;
-    std::filesystem::remove(platform_.oauth.documents / kTokenFile, ignored);
+    Documents(platform_.oauth.documents).remove(kTokenFile);
     report({"deauthorised", std::nullopt});
 }
 
