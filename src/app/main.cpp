@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    // Without a sound device the game still plays, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "oskamir: no sound: " << SDL_GetError() << "\n";
+    // Sound starts with the engine's audio, which plays on silently without a device.
     IMG_Init(IMG_INIT_PNG);
     osk::installTextMeasure();
 

@@ -7,12 +7,13 @@
 #include <box2d/box2d.h>
 
 #include "platform/runtime/events.h"
+#include "platform/runtime/runtime.h"
 
 namespace osk {
 
 namespace {
 
-constexpr float kStepSeconds = 1.0f / 30.0f;
+constexpr float kStepSeconds = 1.0f / kFramesPerSecond;
 
 b2Vec2 toMetres(double x, double y) {
     return {static_cast<float>(x / kUnitsPerMetre), static_cast<float>(y / kUnitsPerMetre)};

@@ -218,8 +218,8 @@ void Window::run(Engine& engine, WindowAlert* alert) {
         SDL_RenderPresent(sdlRenderer_);
         // Never more often than the display shows: vsync paces the loop where the driver
         // honours it; where it does not (software, virtual displays) the loop sleeps.
-        const double spent = nowMs() - now;
-        if (spent + 1 < displayFrameMs()) SDL_Delay(static_cast<Uint32>(displayFrameMs() - spent));
+        const double spent = nowMs() - now, displayMs = displayFrameMs();
+        if (spent + 1 < displayMs) SDL_Delay(static_cast<Uint32>(displayMs - spent));
     }
 }
 
