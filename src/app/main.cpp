@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "app/game.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
         options.contentHeight = area.height;
         options.documents = documents;
         options.settings = osk::Settings::load(settingsFile);
+        // Each session draws its own advertisements; only the runner repeats its draws.
+        options.seed = std::random_device{}();
         osk::Engine engine(std::move(options));
 
         auto alert = std::make_unique<osk::WindowAlert>();

@@ -84,11 +84,13 @@ TEST_F(Storage, TheStoreKeepsItsValuesBetweenRuns) {
         EXPECT_FALSE(store.get("levelscore1"));
         store.set("levelscore1", 12500);
         store.set("name", "Ґ");
+        store.set("broken", "a\xff");  // not UTF-8: saved with a replacement, the rest kept
         ASSERT_TRUE(store.save());
     }
     KeyValueStore again(docs, "levelscore112");
     EXPECT_EQ(again.get("levelscore1"), 12500);
     EXPECT_EQ(again.get("name"), "Ґ");
+    EXPECT_EQ(again.get("broken"), "a\xEF\xBF\xBD");
     EXPECT_TRUE(fs::exists(dir / "levelscore112.json"));
 }
 

@@ -205,7 +205,8 @@ std::string Runner::execute(const std::string& name, const std::string& argument
     if (name == "wait") {
         double ms = 0;
         if (!parseNumber(in, ms) || ms < 0 || !nothingLeft(in)) return "wait takes a time in ms";
-        // Frame by frame, so that an exit asked for in the middle ends the run there.
+        // Whole frames until at least ms have passed ("wait 1" is one frame), one by one, so that
+        // an exit asked for in the middle ends the run there.
         const double until = engine_->runtime().nowMs() + ms;
         while (engine_->runtime().nowMs() + kClockSlackMs < until && !finished()) engine_->stepFrame();
         return {};
@@ -213,7 +214,10 @@ std::string Runner::execute(const std::string& name, const std::string& argument
     if (name == "touch") {
         std::string phase;
         double x = 0, y = 0;
-        if (!(in >> phase) || !parseNumber(in, x) || !parseNumber(in, y) || !nothingLeft(in)) {
+        // Points far off any screen would only feed the physics infinities.
+        constexpr double kFarOff = 1e6;
+        if (!(in >> phase) || !parseNumber(in, x) || !parseNumber(in, y) || !nothingLeft(in) ||
+            std::abs(x) > kFarOff || std::abs(y) > kFarOff) {
             return "touch takes a phase and a content point";
         }
         engine_->runtime().dispatchTouch(phase, x, y);
@@ -227,7 +231,8 @@ std::string Runner::execute(const std::string& name, const std::string& argument
     }
     if (name == "alert") {
         double index = 0;
-        if (!parseNumber(in, index) || index != std::floor(index) || !nothingLeft(in)) return "alert takes a button number";
+        if (!parseNumber(in, index) || index != std::floor(index) || index < 0 || index > 1000 || !nothingLeft(in))
+            return "alert takes a button number";
         if (!engine_->alerts().isOpen()) return "no alert is open";
         engine_->alerts().answer(static_cast<int>(index));
         return {};
@@ -237,11 +242,11 @@ std::string Runner::execute(const std::string& name, const std::string& argument
         return screenshot(arguments) ? "" : "the screenshot was not written";
     }
     if (name == "state") {
-        emit("state " + state().dump());
+        emit("state " + state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return {};
     }
     if (name == "tree") {
-        emit("tree " + tree().dump());
+        emit("tree " + tree().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return {};
     }
     if (auto command = commands_.find(name); command != commands_.end()) return command->second(arguments);

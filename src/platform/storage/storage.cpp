@@ -112,6 +112,10 @@ std::optional<nlohmann::json> KeyValueStore::get(const std::string& key) const {
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
 
-bool KeyValueStore::save() { return documents_.write(name_ + ".json", values_.dump(2) + "\n"); }
+bool KeyValueStore::save() {
+    // A value that is not valid UTF-8 is written with replacement characters, not lost with the rest.
+    const std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return documents_.write(name_ + ".json", text + "\n");
+}
 
 }  // namespace osk
