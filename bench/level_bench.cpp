@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 namespace osk {
 namespace {

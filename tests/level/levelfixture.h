@@ -19,7 +19,7 @@
 #include "level/levelscenes.h"
 #include "levels/levels.h"
 #include "platform/engine.h"
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 namespace osk::level::testing {
 

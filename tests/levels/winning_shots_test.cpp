@@ -11,7 +11,7 @@
 
 #include "level/bestscores.h"
 #include "levels/levels.h"
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 namespace osk::levels {
 namespace {

@@ -1,6 +1,6 @@
 // The scripted runner: same script, same lines; screenshots at the screen size; the
 // tree and the state as JSON. A small probe scene stands in for the game.
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

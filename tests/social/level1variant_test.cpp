@@ -12,7 +12,7 @@
 
 #include "level/bestscores.h"
 #include "platform/engine.h"
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 #include "support/microblogservice.h"
 
 namespace osk::social {

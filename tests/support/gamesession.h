@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/bestscores.h"
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 #include "platform/storage/storage.h"
 
 namespace osk::testing {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "level/bestscores.h"
 #include "level/bodypresets.h"
 #include "levels/levels.h"
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/runner.h"
+#include "app/headless/runner.h"
 
 #include <SDL.h>
 
