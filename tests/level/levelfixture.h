@@ -10,16 +10,16 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/headless/runner.h"
 #include "level/bestscores.h"
 #include "level/levelscene.h"
 #include "level/levelscenes.h"
 #include "levels/levels.h"
 #include "platform/engine.h"
-#include "app/headless/runner.h"
+#include "support/script.h"
 
 namespace osk::level::testing {
 
@@ -27,11 +27,9 @@ namespace osk::level::testing {
 constexpr double kReadyMs = 4100;
 constexpr Point kLaunchPoint{150, 195};
 
-inline std::string touchLine(const std::string& phase, double x, double y) {
-    std::ostringstream line;
-    line << "touch " << phase << " " << x << " " << y << "\n";
-    return line.str();
-}
+using osk::testing::contains;
+using osk::testing::tapLines;
+using osk::testing::touchLine;
 
 // Pick the projectile up and release it pulled back `pull` units at `degrees` above
 // the horizontal (the shot flies up and to the right for positive angles).
@@ -45,8 +43,10 @@ inline std::string shotScript(double pull, double degrees) {
 // A shot that leaves the world at once, to the left, touching nothing.
 inline std::string shotOutLeft() { return shotScript(100, 180); }
 
-inline bool contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+// Whether the projectile waits at the launch point for the player, by the scene's state.
+inline bool readyToAim(const nlohmann::json& state) {
+    return state["gameActive"].get<bool>() && !state["projectile"]["isHit"].get<bool>() &&
+           !state["projectile"]["inAir"].get<bool>();
 }
 
 inline long count(const std::vector<std::string>& lines, const std::string& line) {
@@ -103,11 +103,7 @@ protected:
         for (int frame = 0; frame < 300 && !readyToAim(); ++frame) run("wait 1");
         ASSERT_TRUE(readyToAim());
     }
-    bool readyToAim() const {
-        const auto st = state();
-        return st["gameActive"].get<bool>() && !st["projectile"]["isHit"].get<bool>() &&
-               !st["projectile"]["inAir"].get<bool>();
-    }
+    bool readyToAim() const { return testing::readyToAim(state()); }
 
     std::vector<std::string> run(const std::string& script) {
         auto lines = runner_->run(script);
@@ -116,7 +112,7 @@ protected:
     }
     std::vector<std::string> wait(double ms) { return run("wait " + std::to_string(ms)); }
     std::vector<std::string> tap(double x = 300, double y = 100) {
-        return run(touchLine("began", x, y) + touchLine("ended", x, y));
+        return run(tapLines(x, y));
     }
 
     // Steps frame by frame until the line shows, at most `limitMs`; gives the time taken,

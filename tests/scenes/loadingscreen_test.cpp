@@ -52,9 +52,7 @@ TEST_F(LoadingScreenTest, LaysOutAgainstTheContentAreaOfTheScreenAsItIsWhenEnter
 
 namespace {
 
-std::string touchLine(const std::string& phase, double x, double y) {
-    return "touch " + phase + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+using osk::testing::touchLine;
 
 TEST_F(LoadingScreenTest, RestartOfLevelSevenShowsItsOwnLoadingScreenThenBuildsItAnew) {
     startGame("level7");

@@ -3,16 +3,14 @@
 #include "social/level1variant.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
-#include <numbers>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "level/bestscores.h"
-#include "platform/engine.h"
 #include "app/headless/runner.h"
+#include "level/bestscores.h"
+#include "level/levelfixture.h"
+#include "platform/engine.h"
 #include "support/microblogservice.h"
 
 namespace osk::social {
@@ -24,17 +22,14 @@ namespace fs = std::filesystem;
 const std::string kCallback = "https://game.example/done";
 constexpr Point kShareButton{240, 255}, kRestartButton{299, 186};
 
-std::string touch(const std::string& phase, Point at) {
-    std::ostringstream line;
-    line << "touch " << phase << " " << at.x << " " << at.y << "\n";
-    return line.str();
-}
+using level::testing::shotOutLeft;
+using level::testing::tapLines;
 
 bool contains(const std::vector<std::string>& lines, const std::string& prefix) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
-class Level1VariantTest : public testing::Test {
+class Level1VariantTest : public ::testing::Test {
 protected:
     void SetUp() override { level::clearPerLevelBestScores(), clearLevel1VariantBestScore(); }
     void TearDown() override {
@@ -62,13 +57,8 @@ protected:
         options.settings = dir_ / "settings.json";
         options.scene = kLevel1VariantScene;
         runner_ = std::make_unique<headless::Runner>(options);
-        for (int frame = 0; frame < 300 && !readyToAim(); ++frame) run("wait 1");
-        ASSERT_TRUE(readyToAim());
-    }
-    bool readyToAim() const {
-        const auto st = runner_->state();
-        return st["gameActive"].get<bool>() && !st["projectile"]["isHit"].get<bool>() &&
-               !st["projectile"]["inAir"].get<bool>();
+        for (int frame = 0; frame < 300 && !level::testing::readyToAim(runner_->state()); ++frame) run("wait 1");
+        ASSERT_TRUE(level::testing::readyToAim(runner_->state()));
     }
     std::vector<std::string> run(const std::string& script) {
         auto lines = runner_->run(script);
@@ -83,9 +73,7 @@ protected:
 
     // A shot out of the world to the left, and the next round's set-up.
     void spendShot() {
-        const double a = std::numbers::pi;  // straight back: the projectile flies left
-        const Point at{150, 195}, pulled{150 - 100 * std::cos(a), 195 + 100 * std::sin(a)};
-        run(touch("began", at) + touch("moved", pulled) + touch("ended", pulled));
+        run(shotOutLeft());
         for (int frame = 0; frame < 60; ++frame) {
             if (contains(run("wait 1"), "sound newround.wav")) break;
         }
@@ -96,10 +84,10 @@ protected:
         for (const auto& monster : scene().levelState().monsters) {
             if (!monster->isRemoved()) scene().onMonsterPostCollision(*monster, 2);
         }
-        run(touch("began", {300, 100}) + touch("ended", {300, 100}));
+        run(tapLines(300, 100));
         ASSERT_EQ(runner_->state()["result"], "yes");
     }
-    std::vector<std::string> pressShare() { return run(touch("began", kShareButton) + touch("ended", kShareButton)); }
+    std::vector<std::string> pressShare() { return run(tapLines(kShareButton.x, kShareButton.y)); }
     std::size_t posts() const { return service_.count("/1.1/statuses/update.json"); }
     CredentialStore& credentials() { return runner_->engine().credentials(); }
 
@@ -163,7 +151,7 @@ TEST_F(Level1VariantTest, RestartLeadsToTheRegularLevelOneAndTheBestScoreStaysAp
     win();
     const int score = runner_->state()["score"];
     run("wait 600");
-    run(touch("began", kRestartButton) + touch("ended", kRestartButton));
+    run(tapLines(kRestartButton.x, kRestartButton.y));
     run("wait 100");
     EXPECT_EQ(runner_->state()["scene"], "loadlevel1");
     ASSERT_TRUE(runUntil([&] { return runner_->state()["scene"] == "level1"; }));
@@ -173,13 +161,13 @@ TEST_F(Level1VariantTest, RestartLeadsToTheRegularLevelOneAndTheBestScoreStaysAp
 }
 
 TEST_F(Level1VariantTest, WithoutConsumerSettingsTheShareSaysSoAndPostsNothing) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     open(false);
     win();
     run("wait 600");
     pressShare();
     run("wait 300");
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("microblogConsumerKey"), std::string::npos) << said;
     EXPECT_FALSE(contains(runner_->lines(), "http "));
     EXPECT_TRUE(service_.requests().empty());

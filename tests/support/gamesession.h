@@ -2,7 +2,6 @@
 // may be filled before the first scene starts, and no best scores left from other tests.
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "level/bestscores.h"
 #include "app/headless/runner.h"
 #include "platform/storage/storage.h"
+#include "support/script.h"
 
 namespace osk::testing {
 
@@ -58,13 +58,12 @@ protected:
     }
     // A whole touch, begun and ended at one content point.
     std::vector<std::string> tap(double x, double y) {
-        const std::string point = std::to_string(x) + " " + std::to_string(y);
-        return run("touch began " + point + "\ntouch ended " + point);
+        return run(tapLines(x, y));
     }
     nlohmann::json state() const { return runner_->state(); }
 
     static bool contains(const std::vector<std::string>& lines, const std::string& line) {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+        return osk::testing::contains(lines, line);
     }
     // Display objects anywhere on the stage that show the given image file.
     int countImages(const std::string& file) const { return countImages(runner_->tree(), file); }
