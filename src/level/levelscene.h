@@ -186,7 +186,7 @@ private:
     void resumeGame();
     void onQuitAlert(const AlertAnswer& answer);
 
-    // Small helpers.
+    // Sounds, buttons, and the timers and animations the scene holds.
     enum Sound { tapSound, blastoffSound, ghostPoofSound, monsterPoofSound, impactSound, weeSound,
                  newRoundSound, youWinSound, youLoseSound, soundCount };
     void play(Sound sound);

@@ -1,3 +1,4 @@
+// The running engine, apart from Engine itself so that the display tree can reach it.
 #include <cstdlib>
 #include <iostream>
 

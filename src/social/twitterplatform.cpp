@@ -1,3 +1,4 @@
+// The microblog client's platform gathered from the running engine and its settings.
 #include <iostream>
 
 #include "platform/engine.h"

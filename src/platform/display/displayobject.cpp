@@ -19,6 +19,21 @@ Point rotateScale(Point p, double degrees, double sx, double sy) {
     return {px * c - py * s, px * s + py * c};
 }
 
+// Where a reference point lies on the box from (minX, minY) to (maxX, maxY).
+Point pointOnBox(ReferencePoint point, double minX, double minY, double maxX, double maxY) {
+    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+    switch (point) {
+        case ReferencePoint::Center: return {cx, cy};
+        case ReferencePoint::CenterLeft: return {minX, cy};
+        case ReferencePoint::CenterRight: return {maxX, cy};
+        case ReferencePoint::TopLeft: return {minX, minY};
+        case ReferencePoint::TopCenter: return {cx, minY};
+        case ReferencePoint::BottomLeft: return {minX, maxY};
+        case ReferencePoint::BottomCenter: return {cx, maxY};
+    }
+    return {cx, cy};
+}
+
 }  // namespace
 
 // Defined here, where Body is complete.
@@ -36,16 +51,7 @@ void DisplayObject::setNumber(const std::string& name, double value) { fields_[n
 
 Point DisplayObject::referenceFor(ReferencePoint point) const {
     const double hw = width() / 2, hh = height() / 2;
-    switch (point) {
-        case ReferencePoint::Center: return {0, 0};
-        case ReferencePoint::CenterLeft: return {-hw, 0};
-        case ReferencePoint::CenterRight: return {hw, 0};
-        case ReferencePoint::TopLeft: return {-hw, -hh};
-        case ReferencePoint::TopCenter: return {0, -hh};
-        case ReferencePoint::BottomLeft: return {-hw, hh};
-        case ReferencePoint::BottomCenter: return {0, hh};
-    }
-    return {0, 0};
+    return pointOnBox(point, -hw, -hh, hw, hh);
 }
 
 Point DisplayObject::anchorOffset() const {
@@ -167,18 +173,22 @@ void Group::insertAt(std::size_t index, const DisplayObjectPtr& child) {
     keep->parent_ = this;
 }
 
+std::vector<DisplayObjectPtr>::iterator Group::find(const DisplayObject* child) {
+    return std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+}
+
 void Group::bringToFront(DisplayObject* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    const auto it = find(child);
     if (it != children_.end()) std::rotate(it, it + 1, children_.end());
 }
 
 void Group::sendToBack(DisplayObject* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    const auto it = find(child);
     if (it != children_.end()) std::rotate(children_.begin(), it, it + 1);
 }
 
 void Group::detach(DisplayObject* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    const auto it = find(child);
     if (it == children_.end()) return;
     const DisplayObjectPtr keep = *it;  // the caller may be the child's last owner's destructor
     children_.erase(it);
@@ -236,17 +246,7 @@ Point Group::boxCentre() const {
 Point Group::referenceFor(ReferencePoint point) const {
     const Bounds b = bounds();
     if (b.empty) return {0, 0};
-    const double cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2;
-    switch (point) {
-        case ReferencePoint::Center: return {cx, cy};
-        case ReferencePoint::CenterLeft: return {b.minX, cy};
-        case ReferencePoint::CenterRight: return {b.maxX, cy};
-        case ReferencePoint::TopLeft: return {b.minX, b.minY};
-        case ReferencePoint::TopCenter: return {cx, b.minY};
-        case ReferencePoint::BottomLeft: return {b.minX, b.maxY};
-        case ReferencePoint::BottomCenter: return {cx, b.maxY};
-    }
-    return {cx, cy};
+    return pointOnBox(point, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 bool Group::containsStagePoint(double sx, double sy) const {

@@ -166,6 +166,7 @@ protected:
     Point boxCentre() const override;
 
 private:
+    std::vector<DisplayObjectPtr>::iterator find(const DisplayObject* child);
     std::vector<DisplayObjectPtr> children_;
     Point reference_;
 };

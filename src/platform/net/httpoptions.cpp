@@ -1,3 +1,4 @@
+// The HTTP client's options from the settings, apart so that the client itself needs no settings.
 #include <cstdlib>
 
 #include "platform/net/httpclient.h"
