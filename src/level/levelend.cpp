@@ -43,6 +43,9 @@ void LevelScene::endLevel(const std::string& result) {
     safeCancelTransition(s_.slideIn);
     safeCancelTransition(s_.ringShrink);
     safeCancelTimer(s_.trailTimer);
+    // A release whose launch is stopped leaves no aim showing under the overlay.
+    s_.aimRing->isVisible = false;
+    s_.aimArrow->isVisible = false;
 
     advertisementStep();
     if (won) setScore(s_.score + s_.shotsLeft * kWinBonusPerShot);
