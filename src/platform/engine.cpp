@@ -77,7 +77,7 @@ void Engine::stepFrame() {
 
 void Engine::advance(double ms) {
     const double end = runtime_.nowMs() + ms;
-    while (runtime_.nowMs() + kClockSlackMs < end) stepFrame();
+    while (runtime_.nowMs() + kClockSlackMs < end && !runtime_.exitRequested()) stepFrame();
 }
 
 }  // namespace osk

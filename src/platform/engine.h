@@ -44,6 +44,7 @@ public:
 
     // One logic frame: timers, animations, physics, frame listeners, then scene switches.
     void stepFrame();
+    // Whole frames until at least ms have passed, or until the game asks to end.
     void advance(double ms);
 
     Runtime& runtime() { return runtime_; }

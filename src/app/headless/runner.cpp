@@ -205,10 +205,7 @@ std::string Runner::execute(const std::string& name, const std::string& argument
     if (name == "wait") {
         double ms = 0;
         if (!parseNumber(in, ms) || ms < 0 || !nothingLeft(in)) return "wait takes a time in ms";
-        // Whole frames until at least ms have passed ("wait 1" is one frame), one by one, so that
-        // an exit asked for in the middle ends the run there.
-        const double until = engine_->runtime().nowMs() + ms;
-        while (engine_->runtime().nowMs() + kClockSlackMs < until && !finished()) engine_->stepFrame();
+        engine_->advance(ms);  // "wait 1" is one frame; an exit asked for meanwhile ends the run there
         return {};
     }
     if (name == "touch") {
