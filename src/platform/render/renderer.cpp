@@ -157,15 +157,9 @@ void Renderer::drawTexture(SDL_Texture* texture, double width, double height, co
     const bool sheared = std::abs(frame.ux * frame.vx + frame.uy * frame.vy) > 1e-6 * sx * vLength;
     if (sheared) {
         // A rotated parent scaled unevenly skews its children: only a textured quad draws that.
-        const double hw = width / 2, hh = height / 2;
-        const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{frame.at(-hw, -hh), color, {0, 0}},
-                                                 SDL_Vertex{frame.at(hw, -hh), color, {1, 0}},
-                                                 SDL_Vertex{frame.at(hw, hh), color, {1, 1}},
-                                                 SDL_Vertex{frame.at(-hw, hh), color, {0, 1}}};
-        const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        SDL_RenderGeometry(target_, texture, vertices.data(), 4, indices.data(), 6);
+        drawQuad(texture, width, height, frame, color);
         return;
     }
     // Otherwise the box's transform is a rotation after a scale; a negative determinant
@@ -181,16 +175,20 @@ void Renderer::drawTexture(SDL_Texture* texture, double width, double height, co
                       sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
+void Renderer::drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color) {
+    const double hw = width / 2, hh = height / 2;
+    const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{frame.at(-hw, -hh), color, {0, 0}},
+                                             SDL_Vertex{frame.at(hw, -hh), color, {1, 0}},
+                                             SDL_Vertex{frame.at(hw, hh), color, {1, 1}},
+                                             SDL_Vertex{frame.at(-hw, hh), color, {0, 1}}};
+    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(target_, texture, vertices.data(), 4, indices.data(), 6);
+}
+
 void Renderer::drawRect(const Rect& rect, const Frame& frame) {
-    const double hw = rect.width() / 2, hh = rect.height() / 2;
     const SDL_Color color = toSdl(rect.fillColor, frame.alpha);
     if (color.a == 0) return;
-    const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{frame.at(-hw, -hh), color, {}},
-                                             SDL_Vertex{frame.at(hw, -hh), color, {}},
-                                             SDL_Vertex{frame.at(hw, hh), color, {}},
-                                             SDL_Vertex{frame.at(-hw, hh), color, {}}};
-    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(target_, nullptr, vertices.data(), 4, indices.data(), 6);
+    drawQuad(nullptr, rect.width(), rect.height(), frame, color);
 }
 
 void Renderer::drawCircle(const Circle& circle, const Frame& frame) {

@@ -16,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace osk {
 
@@ -62,6 +63,8 @@ private:
     void drawText(const Text& text, const Frame& frame);
     void drawPlaceholder(double width, double height, const Frame& frame);
     void drawTexture(SDL_Texture* texture, double width, double height, const Frame& frame, Color tint);
+    // The object's box as two triangles; without a texture, filled with the colour.
+    void drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color);
     SDL_Texture* imageTexture(const std::string& file);
 
     SDL_Renderer* target_;
