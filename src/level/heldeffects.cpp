@@ -1,7 +1,5 @@
 #include "level/heldeffects.h"
 
-#include <algorithm>
-
 namespace osk::level {
 
 TimerHandle HeldEffects::hold(TimerHandle timer) {
@@ -22,13 +20,6 @@ void HeldEffects::cancelAll() {
     auto transitions = std::move(transitions_);
     for (auto& timer : timers) timer.cancel();
     for (auto& transition : transitions) transition.cancel();
-}
-
-std::size_t HeldEffects::activeCount() const {
-    const auto pending = std::count_if(timers_.begin(), timers_.end(), [](const TimerHandle& t) { return t.isPending(); });
-    const auto running = std::count_if(transitions_.begin(), transitions_.end(),
-                                       [](const TransitionHandle& t) { return t.isRunning(); });
-    return static_cast<std::size_t>(pending + running);
 }
 
 void HeldEffects::forgetFinished() {

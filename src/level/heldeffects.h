@@ -15,8 +15,6 @@ public:
     TimerHandle hold(TimerHandle timer);
     TransitionHandle hold(TransitionHandle transition);
     void cancelAll();
-    // What is still pending or running.
-    std::size_t activeCount() const;
 
 private:
     void forgetFinished();

@@ -64,7 +64,6 @@ public:
     WebPopup& webPopup() { return *webPopup_; }
     ShareDialog& shareDialog() { return *shareDialog_; }
     const std::filesystem::path& resources() const { return options_.resources; }
-    const EngineOptions& options() const { return options_; }
 
     void setAlerts(std::unique_ptr<AlertService> service) { alerts_ = std::move(service); }
     void setAds(std::unique_ptr<AdService> service) { ads_ = std::move(service); }

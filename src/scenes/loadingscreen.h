@@ -21,8 +21,6 @@ public:
     void clean() override;
     nlohmann::json state() const override;
 
-    const std::string& targetScene() const { return targetScene_; }
-
 private:
     std::string targetScene_;
     std::shared_ptr<ImageRect> loadingImage_;  // on the stage, above the scene's view

@@ -60,7 +60,6 @@ public:
     // answers that are complete. A callback may send new requests.
     void poll();
     std::size_t pending() const { return transfers_.size() + failures_.size(); }
-    const HttpOptions& options() const { return options_; }
 
 private:
     struct Transfer;

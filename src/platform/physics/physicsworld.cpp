@@ -108,10 +108,6 @@ void Body::applyForce(double fx, double fy, double atX, double atY) {
     body_->ApplyForce(b2Vec2(float(fx), float(fy)), toMetres(atX, atY), true);
 }
 
-void Body::applyLinearImpulse(double ix, double iy, double atX, double atY) {
-    body_->ApplyLinearImpulse(b2Vec2(float(ix), float(iy)), toMetres(atX, atY), true);
-}
-
 void Body::setLinearVelocity(double vx, double vy) { body_->SetLinearVelocity(toMetres(vx, vy)); }
 
 Point Body::linearVelocity() const {
@@ -119,7 +115,6 @@ Point Body::linearVelocity() const {
     return {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre};
 }
 
-void Body::setAngularVelocity(double degreesPerSecond) { body_->SetAngularVelocity(toRadians(degreesPerSecond)); }
 
 double Body::mass() const { return body_->GetMass(); }
 

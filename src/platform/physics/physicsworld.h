@@ -47,14 +47,11 @@ public:
     bool isBullet() const;
     void setBullet(bool bullet);
     void applyForce(double fx, double fy, double atX, double atY);  // point in content units
-    void applyLinearImpulse(double ix, double iy, double atX, double atY);
     void setLinearVelocity(double vx, double vy);    // content units per second
     Point linearVelocity() const;                    // content units per second
-    void setAngularVelocity(double degreesPerSecond);
     double mass() const;
 
     b2Body* box2d() const { return body_; }
-    DisplayObject& owner() const { return *owner_; }
     ~Body();
     Body(const Body&) = delete;
     Body& operator=(const Body&) = delete;

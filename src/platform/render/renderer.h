@@ -35,9 +35,6 @@ public:
     // Drops text textures that were not drawn this frame.
     void endFrame();
 
-    const Letterbox& letterbox() const { return letterbox_; }
-    SDL_Renderer* target() const { return target_; }
-
     // The file that is drawn for an image name at the current scale: the name with "@2x"
     // before its extension where a pixel density of 2 or more has that file, else the name.
     std::string chosenFile(const std::string& file) const;

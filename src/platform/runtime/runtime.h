@@ -31,7 +31,6 @@ public:
     Runtime();
 
     double nowMs() const { return nowMs_; }
-    long frameCount() const { return frame_; }
 
     // Advances the clock by one logic frame and runs its frame listeners. The engine calls
     // the two parts in turn with its timers, animations and physics in between.

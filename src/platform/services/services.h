@@ -89,7 +89,6 @@ class RecordingSocialService : public SocialService {
 public:
     void login(const std::string& appId, const std::vector<std::string>& permissions) override;
     void postToFeed(const std::string& message, const std::string& link) override;
-    bool isLoggedIn() const { return loggedIn_; }
     const std::vector<std::string>& calls() const { return calls_; }
 
 protected:

@@ -45,7 +45,6 @@ public:
     void set(const std::string& key, nlohmann::json value);
     // false when the file could not be written; the values stay in memory.
     bool save();
-    const std::string& name() const { return name_; }
 
 private:
     const Documents& documents_;
