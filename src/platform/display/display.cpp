@@ -109,7 +109,10 @@ void setTextMeasure(TextMeasure measure) { state().measure = std::move(measure);
 
 Point measureText(const std::string& text, const std::string& font, double size) {
     if (state().measure) return state().measure(text, font, size);
-    // A fixed advance per character: close enough for layout without a font.
+    return estimateTextSize(text, size);
+}
+
+Point estimateTextSize(const std::string& text, double size) {
     return {0.55 * size * static_cast<double>(codePoints(text)), 1.2 * size};
 }
 

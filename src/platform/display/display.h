@@ -52,6 +52,8 @@ void remove(std::shared_ptr<T>& object) {
 using TextMeasure = std::function<Point(const std::string& text, const std::string& font, double size)>;
 void setTextMeasure(TextMeasure measure);
 Point measureText(const std::string& text, const std::string& font, double size);
+// A fixed advance per character: close enough for layout without a font.
+Point estimateTextSize(const std::string& text, double size);
 
 // Drops the stage and everything on it (used between tests and at shutdown).
 void resetStage();

@@ -19,21 +19,16 @@ struct FontName {
     bool bold = false;
 };
 
-// "Helvetica-Bold" -> Helvetica, bold; the family is compared without case.
-FontName parseName(const std::string& name) {
-    FontName parsed{name, false};
-    const auto dash = name.rfind('-');
-    if (dash != std::string::npos && dash > 0) {
-        std::string style = name.substr(dash + 1);
-        std::transform(style.begin(), style.end(), style.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (style == "bold") parsed = {name.substr(0, dash), true};
-    }
-    return parsed;
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// "Helvetica-Bold" -> Helvetica, bold; the family is compared without case.
+FontName parseName(const std::string& name) {
+    const auto dash = name.rfind('-');
+    const bool bold = dash != std::string::npos && dash > 0 && lower(name.substr(dash + 1)) == "bold";
+    return bold ? FontName{name.substr(0, dash), true} : FontName{name, false};
 }
 
 // The letters of the game's texts that a face must have: Russian and Ukrainian.
@@ -126,10 +121,7 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
 Point FontLibrary::measure(const std::string& text, const std::string& name, double size) {
     TTF_Font* face = font(name, fontPixelSize(size, 1));
     int w = 0, h = 0;
-    if (!face || TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) {
-        // Without a face, a fixed advance keeps layouts usable.
-        return {0.6 * size * static_cast<double>(text.size()), 1.2 * size};
-    }
+    if (!face || TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) return display::estimateTextSize(text, size);
     return {static_cast<double>(w), static_cast<double>(h)};
 }
 
