@@ -15,7 +15,8 @@ TransitionHandle HeldEffects::hold(TransitionHandle transition) {
 }
 
 void HeldEffects::cancelAll() {
-    // Cancelling may complete nothing, but move the lists out first all the same.
+    // Moved out first: a cancel drops the callback and its captures, and those must not
+    // find a list half walked.
     auto timers = std::move(timers_);
     auto transitions = std::move(transitions_);
     for (auto& timer : timers) timer.cancel();

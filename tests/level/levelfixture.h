@@ -27,9 +27,9 @@ namespace osk::level::testing {
 constexpr double kReadyMs = 4100;
 constexpr Point kLaunchPoint{150, 195};
 
-using osk::testing::contains;
-using osk::testing::tapLines;
-using osk::testing::touchLine;
+using osk::test::contains;
+using osk::test::tapLines;
+using osk::test::touchLine;
 
 // Pick the projectile up and release it pulled back `pull` units at `degrees` above
 // the horizontal (the shot flies up and to the right for positive angles).
@@ -105,11 +105,7 @@ protected:
     }
     bool readyToAim() const { return testing::readyToAim(state()); }
 
-    std::vector<std::string> run(const std::string& script) {
-        auto lines = runner_->run(script);
-        EXPECT_TRUE(runner_->errors().empty()) << runner_->errors().front();
-        return lines;
-    }
+    std::vector<std::string> run(const std::string& script) { return test::runScript(*runner_, script); }
     std::vector<std::string> wait(double ms) { return run("wait " + std::to_string(ms)); }
     std::vector<std::string> tap(double x = 300, double y = 100) {
         return run(tapLines(x, y));

@@ -5,7 +5,7 @@
 
 namespace {
 
-using osk::testing::GameSession;
+using osk::test::GameSession;
 
 class LoadingScreenTest : public GameSession {};
 
@@ -52,7 +52,7 @@ TEST_F(LoadingScreenTest, LaysOutAgainstTheContentAreaOfTheScreenAsItIsWhenEnter
 
 namespace {
 
-using osk::testing::touchLine;
+using osk::test::touchLine;
 
 TEST_F(LoadingScreenTest, RestartOfLevelSevenShowsItsOwnLoadingScreenThenBuildsItAnew) {
     startGame("level7");

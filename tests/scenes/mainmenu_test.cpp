@@ -4,7 +4,7 @@
 
 namespace {
 
-using osk::testing::GameSession;
+using osk::test::GameSession;
 
 // Content points of the menu at content width 480 (the Play button has slid in by 300 ms).
 constexpr double kPlayX = 378, kPlayY = 300;  // below the level grid

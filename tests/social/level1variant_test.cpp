@@ -60,11 +60,7 @@ protected:
         for (int frame = 0; frame < 300 && !level::testing::readyToAim(runner_->state()); ++frame) run("wait 1");
         ASSERT_TRUE(level::testing::readyToAim(runner_->state()));
     }
-    std::vector<std::string> run(const std::string& script) {
-        auto lines = runner_->run(script);
-        EXPECT_TRUE(runner_->errors().empty()) << runner_->errors().front();
-        return lines;
-    }
+    std::vector<std::string> run(const std::string& script) { return test::runScript(*runner_, script); }
     // Frames until done() holds; the network answers in real time, so the bound is real time too.
     bool runUntil(const std::function<bool()>& done) {
         return test::pollUntil([this] { run("wait 1"); }, done);

@@ -17,7 +17,7 @@
 #include "platform/storage/storage.h"
 #include "support/script.h"
 
-namespace osk::testing {
+namespace osk::test {
 
 class GameSession : public ::testing::Test {
 protected:
@@ -50,12 +50,7 @@ protected:
         return *runner_;
     }
 
-    // Runs script lines and fails the test on a line the runner could not run.
-    std::vector<std::string> run(const std::string& script) {
-        auto lines = runner_->run(script);
-        EXPECT_TRUE(runner_->errors().empty()) << runner_->errors().front();
-        return lines;
-    }
+    std::vector<std::string> run(const std::string& script) { return runScript(*runner_, script); }
     // A whole touch, begun and ended at one content point.
     std::vector<std::string> tap(double x, double y) {
         return run(tapLines(x, y));
@@ -63,7 +58,7 @@ protected:
     nlohmann::json state() const { return runner_->state(); }
 
     static bool contains(const std::vector<std::string>& lines, const std::string& line) {
-        return osk::testing::contains(lines, line);
+        return osk::test::contains(lines, line);
     }
     // Display objects anywhere on the stage that show the given image file.
     int countImages(const std::string& file) const { return countImages(runner_->tree(), file); }
@@ -79,4 +74,4 @@ protected:
     std::unique_ptr<headless::Runner> runner_;
 };
 
-}  // namespace osk::testing
+}  // namespace osk::test

@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
-namespace osk::testing {
+#include <gtest/gtest.h>
+
+#include "app/headless/runner.h"
+
+namespace osk::test {
+
+// Runs script lines and fails the test on a line the runner could not run.
+inline std::vector<std::string> runScript(headless::Runner& runner, const std::string& script) {
+    auto lines = runner.run(script);
+    EXPECT_TRUE(runner.errors().empty()) << runner.errors().front();
+    return lines;
+}
 
 // One `touch` command line at a content point.
 inline std::string touchLine(const std::string& phase, double x, double y) {
@@ -22,4 +33,4 @@ inline bool contains(const std::vector<std::string>& lines, const std::string& l
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-}  // namespace osk::testing
+}  // namespace osk::test
