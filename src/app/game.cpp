@@ -24,6 +24,17 @@ SceneFactory withContentArea(SceneFactory factory) {
 }
 }  // namespace
 
+EngineOptions engineOptionsFor(bool headless, int pixelWidth, int pixelHeight) {
+    const ContentArea area = contentAreaFor(pixelWidth, pixelHeight);
+    EngineOptions options;
+    options.headless = headless;
+    options.pixelWidth = pixelWidth;
+    options.pixelHeight = pixelHeight;
+    options.contentWidth = area.width;
+    options.contentHeight = area.height;
+    return options;
+}
+
 void applyContentArea() {
     const ContentArea area = contentAreaFor(display::pixelWidth(), display::pixelHeight());
     display::setContentSize(area.width, area.height);

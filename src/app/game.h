@@ -4,9 +4,7 @@
 
 #include <memory>
 
-namespace osk {
-class Group;
-}
+#include "platform/engine.h"
 
 namespace osk::app {
 
@@ -17,6 +15,9 @@ struct ContentArea {
 
 // The content area for a screen of the given pixel size (either orientation).
 ContentArea contentAreaFor(int pixelWidth, int pixelHeight);
+
+// Engine options for a screen of the given pixel size, with its content area.
+EngineOptions engineOptionsFor(bool headless, int pixelWidth, int pixelHeight);
 
 // Sets the display's content size from its current pixel size. Every scene applies it
 // as it is entered (registerScenes wraps their factories), so a resized window lays

@@ -73,13 +73,7 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const osk::app::ContentArea area = osk::app::contentAreaFor(window->pixelWidth(), window->pixelHeight());
-        osk::EngineOptions options;
-        options.headless = false;
-        options.pixelWidth = window->pixelWidth();
-        options.pixelHeight = window->pixelHeight();
-        options.contentWidth = area.width;
-        options.contentHeight = area.height;
+        osk::EngineOptions options = osk::app::engineOptionsFor(false, window->pixelWidth(), window->pixelHeight());
         options.documents = documents;
         options.settings = osk::Settings::load(settingsFile);
         // Each session draws its own advertisements; only the runner repeats its draws.

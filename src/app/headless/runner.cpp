@@ -116,13 +116,7 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {
         }
     }
 
-    EngineOptions engineOptions;
-    engineOptions.headless = true;
-    engineOptions.pixelWidth = options_.screenWidth;
-    engineOptions.pixelHeight = options_.screenHeight;
-    const app::ContentArea area = app::contentAreaFor(options_.screenWidth, options_.screenHeight);
-    engineOptions.contentWidth = area.width;
-    engineOptions.contentHeight = area.height;
+    EngineOptions engineOptions = app::engineOptionsFor(true, options_.screenWidth, options_.screenHeight);
     engineOptions.documents = documents_;
     engineOptions.resources = options_.resources;
     engineOptions.settings = options_.settings.empty() ? Settings::defaults() : Settings::load(options_.settings);
