@@ -55,7 +55,7 @@ void LevelScene::endLevel(const std::string& result) {
 
     if (s_.score > s_.bestScore) {
         s_.bestScore = s_.score;
-        saveTextFile(s_.levelName + ".data", std::to_string(s_.bestScore));
+        saveTextFile(def_.levelName + ".data", std::to_string(s_.bestScore));
     }
     if (perLevelBest_.set) perLevelBest_.set(static_cast<int>(std::min<long long>(s_.bestScore, INT_MAX)));
     showBestScore();
@@ -124,7 +124,6 @@ void LevelScene::showEndScoreLine(bool won) {
     }
     s_.scoreText->isVisible = false;
     s_.scoreText->setText("Очки: " + s_.scoreText->text());
-    s_.scoreText->xScale = s_.scoreText->yScale = 0.5;
     placeScoreText(kScoreLineY);
     s_.scoreText->toFront();
     after(kScoreLineRevealMs, [this] { s_.scoreText->isVisible = true; });
@@ -155,7 +154,7 @@ void LevelScene::onMenuButton(const ButtonEvent& event) {
 void LevelScene::onRestartButton(const ButtonEvent& event) {
     if (event.phase != "release") return;
     play(tapSound);
-    scenes().gotoScene("load" + s_.levelName);
+    scenes().gotoScene("load" + def_.levelName);
 }
 
 void LevelScene::onNextButton(const ButtonEvent& event) {
@@ -163,7 +162,7 @@ void LevelScene::onNextButton(const ButtonEvent& event) {
     const auto best = perLevelBest_.get ? perLevelBest_.get() : std::nullopt;
     if (!best || *best < def_.passThreshold) return;  // not even the sound
     play(tapSound);
-    scenes().gotoScene("load" + s_.nextLevelName);
+    scenes().gotoScene("load" + def_.nextLevelName);
 }
 
 void LevelScene::onFacebookButton(const ButtonEvent& event) {

@@ -72,7 +72,7 @@ void LevelScene::startLevel() {
     buildLayout();
     buildHud();
 
-    s_.bestScore = parseBestScore(loadTextFile(s_.levelName + ".data"));
+    s_.bestScore = parseBestScore(loadTextFile(def_.levelName + ".data"));
 
     touchListener_ = runtime().addTouchListener([this](const TouchEvent& e) { onTouch(e); });
     frameListener_ = runtime().addFrameListener([this](const FrameEvent&) { onFrame(); });
@@ -151,8 +151,6 @@ void LevelScene::buildProjectile() {
 }
 
 void LevelScene::buildLayout() {
-    s_.levelName = def_.levelName;
-    s_.nextLevelName = def_.nextLevelName;
     s_.monstersLeft = def_.monsterCount;  // trusted, not counted
 
     for (const PlacedObject& placed : def_.objects) {
@@ -296,7 +294,7 @@ nlohmann::json LevelScene::state() const {
     for (int n = 1; n <= kLevelCount; ++n)
         if (auto value = perLevelBestScore(n)) perLevelBestScores["score" + std::to_string(n)] = *value;
 
-    return {{"levelName", s_.levelName},
+    return {{"levelName", def_.levelName},
             {"score", s_.score},
             {"shotsLeft", s_.shotsLeft},
             {"monstersLeft", s_.monstersLeft},

@@ -95,7 +95,6 @@ struct LevelState {
     long long score = 0;
     long long bestScore = 0;
     int monstersLeft = 0;
-    std::string levelName, nextLevelName;
     std::optional<std::string> result;  // "yes" or "no" once the level has ended
     BobTimes bobTimes;
 

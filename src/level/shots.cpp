@@ -72,7 +72,6 @@ void LevelScene::onMonsterPostCollision(DisplayObject& monster, double force) {
 void LevelScene::setScore(long long value) {
     s_.score = std::max(0LL, value);
     s_.scoreText->setText(formatThousands(s_.score));
-    s_.scoreText->xScale = s_.scoreText->yScale = 0.5;
     placeScoreText(20);
 }
 
