@@ -14,21 +14,19 @@ constexpr const char* kDisclaimer = "усі співпадіння з реаль
 }  // namespace
 
 void MainMenu::showAfter(const std::shared_ptr<DisplayObject>& object, double ms) {
+    // Guarded by the object itself: the timer ends silently once the object is removed.
     std::weak_ptr<DisplayObject> weak = object;
     timers().performWithDelay(
         ms,
         [weak] {
-            if (auto shown = weak.lock(); shown && !shown->isRemoved()) shown->isVisible = true;
+            if (auto shown = weak.lock()) shown->isVisible = true;
         },
         1, object);
 }
 
 void MainMenu::fadeIn(const std::shared_ptr<DisplayObject>& object) {
     object->alpha = 0;
-    Tween fade;
-    fade.alpha = kOverlayAlpha;
-    fade.time = kOverlayFadeMs;
-    transitions().to(object, fade);
+    transitions().to(object, {.alpha = kOverlayAlpha, .time = kOverlayFadeMs});
 }
 
 std::shared_ptr<Button> MainMenu::makeButton(const std::string& image, double width, double height,
@@ -79,21 +77,13 @@ void MainMenu::buildMenu() {
     infoButton_->x = display::contentWidth() / 8 - 10;
     infoButton_->y = 230;
 
-    Tween moveIn;
-    moveIn.x = 378;
-    moveIn.y = 325;
-    moveIn.time = 300;
-    playMoveIn_ = transitions().to(playButton_, moveIn);
+    playMoveIn_ = transitions().to(playButton_, {.x = 378, .y = 325, .time = 300});
 }
 
 // One step of the endless bob; the handle always names the step under way.
 void MainMenu::bobGhost(double toY) {
     const double nextY = toY == kBobLowY ? kBobHighY : kBobLowY;
-    Tween step;
-    step.y = toY;
-    step.time = kBobMs;
-    step.onComplete = [this, nextY] { bobGhost(nextY); };
-    ghostBob_ = transitions().to(ghost_, step);
+    ghostBob_ = transitions().to(ghost_, {.y = toY, .time = kBobMs, .onComplete = [this, nextY] { bobGhost(nextY); }});
 }
 
 void MainMenu::onPlayButton(const ButtonEvent& event) {
