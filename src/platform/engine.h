@@ -66,10 +66,6 @@ public:
     const std::filesystem::path& resources() const { return options_.resources; }
 
     void setAlerts(std::unique_ptr<AlertService> service) { alerts_ = std::move(service); }
-    void setAds(std::unique_ptr<AdService> service) { ads_ = std::move(service); }
-    void setSocial(std::unique_ptr<SocialService> service) { social_ = std::move(service); }
-    void setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
-    void setCredentials(std::unique_ptr<CredentialStore> store) { credentials_ = std::move(store); }
 
 private:
     EngineOptions options_;

@@ -54,11 +54,6 @@ Point DisplayObject::referenceFor(ReferencePoint point) const {
     return pointOnBox(point, -hw, -hh, hw, hh);
 }
 
-Point DisplayObject::anchorOffset() const {
-    const Point c = boxCentre(), r = referenceInOwn();
-    return {c.x - r.x, c.y - r.y};
-}
-
 void DisplayObject::setReferencePoint(ReferencePoint point) {
     // The object stays where it is: x and y move to where the new point lies now.
     const Point newReference = referenceFor(point);

@@ -101,8 +101,6 @@ public:
 protected:
     DisplayObject(double width, double height);
     void setSize(double width, double height) { width_ = width; height_ = height; }
-    // Offset of the box centre from the reference point, unscaled and unrotated.
-    Point anchorOffset() const;
     // Where the reference point lies in own coordinates, now and for a given choice.
     virtual Point referenceInOwn() const { return referenceFor(referencePoint_); }
     virtual Point referenceFor(ReferencePoint point) const;

@@ -25,15 +25,6 @@ std::string hmacSha1(std::string_view data, std::string_view key) {
 
 std::string hmacSha1Hex(std::string_view data, std::string_view key) { return toHex(hmacSha1(data, key)); }
 
-std::string sha1Digest(std::string_view data) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int outLength = 0;
-    if (!EVP_Digest(data.data(), data.size(), out, &outLength, EVP_sha1(), nullptr)) {
-        throw std::runtime_error("SHA-1 failed");
-    }
-    return std::string(reinterpret_cast<const char*>(out), outLength);
-}
-
 std::string toHex(std::string_view bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string hex;

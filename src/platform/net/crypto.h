@@ -1,4 +1,4 @@
-// The few cryptographic primitives the network layer needs: HMAC-SHA1, SHA-1,
+// The few cryptographic primitives the network layer needs: HMAC-SHA1, hexadecimal,
 // Base64 and a cryptographically secure random source (OpenSSL 3).
 #pragma once
 
@@ -12,9 +12,6 @@ namespace osk {
 std::string hmacSha1(std::string_view data, std::string_view key);
 // The same as 40 lower-case hexadecimal digits.
 std::string hmacSha1Hex(std::string_view data, std::string_view key);
-
-// SHA-1 digest of data: the 20 raw bytes.
-std::string sha1Digest(std::string_view data);
 
 std::string toHex(std::string_view bytes);
 

@@ -40,8 +40,6 @@ public:
     void cancelAll();
     std::size_t pendingCount() const;
 
-    void setNow(double nowMs) { nowMs_ = nowMs; }
-
 private:
     double nowMs_ = 0;
     unsigned long nextSerial_ = 0;

@@ -51,8 +51,6 @@ public:
     void cancelAll();
     std::size_t runningCount() const;
 
-    void setNow(double nowMs) { nowMs_ = nowMs; }
-
 private:
     double nowMs_ = 0;
     std::vector<std::shared_ptr<detail::TransitionRecord>> records_;
