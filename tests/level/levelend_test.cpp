@@ -213,7 +213,7 @@ TEST_F(LevelEndTest, TheAdvertisementDrawFollowsTheLevelsChance) {
             runner_.reset();
         }
         if (chance > 0) {
-            EXPECT_TRUE(draws.count(1) && draws.size() > 1) << "the seeds should draw both a 1 and another";
+            EXPECT_TRUE(draws.count(1) && draws.size() > 1) << "these seeded runs should draw both a 1 and another";
         }
     }
 }
