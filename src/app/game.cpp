@@ -4,7 +4,8 @@
 #include <string>
 
 #include "level/bestscores.h"
-#include "level/levelscenes.h"
+#include "levels/levels.h"
+#include "levels/levelscenes.h"
 #include "platform/engine.h"
 #include "scenes/loadingscreen.h"
 #include "scenes/mainmenu.h"
@@ -52,8 +53,8 @@ void registerScenes() {
                               }));
     }
     manager.registerScene("mainmenu", withContentArea([] { return std::make_unique<frontend::MainMenu>(); }));
-    level::registerLevelScenes(manager, withContentArea);
-    social::registerLevel1Variant(manager, withContentArea);
+    levels::registerLevelScenes(manager, withContentArea);
+    social::registerLevel1Variant(manager, levels::definition(1), withContentArea);
 }
 
 void start() {

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 
-#include "levels/levels.h"
 #include "platform/engine.h"
 #include "social/pelltwitter.h"
 
@@ -39,22 +38,24 @@ std::function<void(const std::string&)> microblogShareStep() {
 
 }  // namespace
 
-level::LevelDefinition level1VariantDefinition() {
-    level::LevelDefinition definition = levels::definition(1);
+level::LevelDefinition level1VariantDefinition(level::LevelDefinition definition) {
     definition.shareMessagePrefix = "Щойно здобув ";
     definition.shareMessageSuffix = " очків, граючи у Oskamir!";
     definition.shareChannel = level::ShareChannel::microblog;
     return definition;
 }
 
-level::LevelSceneOptions level1VariantOptions() {
-    return {.definition = level1VariantDefinition(),
+level::LevelSceneOptions level1VariantOptions(const level::LevelDefinition& levelOne) {
+    return {.definition = level1VariantDefinition(levelOne),
             .perLevelBest = {.get = [] { return variantBest(); }, .set = [](int score) { variantBest() = score; }},
             .microblogShare = microblogShareStep};
 }
 
-void registerLevel1Variant(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap) {
-    SceneFactory factory = [] { return std::make_unique<level::LevelScene>(level1VariantOptions()); };
+void registerLevel1Variant(SceneManager& manager, level::LevelDefinition levelOne,
+                           const std::function<SceneFactory(SceneFactory)>& wrap) {
+    SceneFactory factory = [levelOne = std::move(levelOne)] {
+        return std::make_unique<level::LevelScene>(level1VariantOptions(levelOne));
+    };
     manager.registerScene(kLevel1VariantScene, wrap ? wrap(std::move(factory)) : std::move(factory));
 }
 

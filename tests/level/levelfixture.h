@@ -16,8 +16,8 @@
 #include "app/headless/runner.h"
 #include "level/bestscores.h"
 #include "level/levelscene.h"
-#include "level/levelscenes.h"
 #include "levels/levels.h"
+#include "levels/levelscenes.h"
 #include "platform/engine.h"
 #include "support/script.h"
 
@@ -171,7 +171,7 @@ protected:
 
 // Level 1 with some fields changed.
 inline LevelSceneOptions levelOneWith(const std::function<void(LevelDefinition&)>& change) {
-    LevelSceneOptions options = levelSceneOptions(1);
+    LevelSceneOptions options = levels::levelSceneOptions(1);
     change(options.definition);
     return options;
 }

@@ -6,13 +6,13 @@
 #include "level/levelscene.h"
 #include "platform/scene/scenemanager.h"
 
-namespace osk::level {
+namespace osk::levels {
 
 // `wrap`, when given, wraps each scene's factory (the app lays scenes out against the
 // screen as it is when they are made).
 void registerLevelScenes(SceneManager& manager, const std::function<SceneFactory(SceneFactory)>& wrap = {});
 
 // The options of level n's scene: its definition and the per-level best score scoreN.
-LevelSceneOptions levelSceneOptions(int n);
+level::LevelSceneOptions levelSceneOptions(int n);
 
-}  // namespace osk::level
+}  // namespace osk::levels
