@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,27 +118,53 @@ TEST_F(MixerAudioTest, PlaysLoadedSoundsAndKeepsMissingOnesSilent) {
     EXPECT_EQ(events.lines, (std::vector<std::string>{"sound click.wav", "sound nosuch.wav", "music nosuch.ogg"}));
 }
 
+// Sets environment variables for its lifetime and puts back what was there.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* before = std::getenv(name);
+        saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST_F(MixerAudioTest, WithoutADeviceStaysSilentAndSaysSoOnce) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    struct Case {
+        const char* driver;
+        const char* device;  // a card no machine has, so the real driver fails everywhere
+    };
     ::testing::internal::CaptureStderr();
-    for (int i = 0; i < 2; ++i) {
-        Audio audio(makeMixerAudio(dir.string()));
-        const SoundId click = audio.loadSound("click.wav");
-        EXPECT_NE(click, 0);
-        audio.play(click);
-        audio.pauseAll(true);
-        audio.stopAll();
-        audio.dispose(click);
+    for (const Case& c : {Case{"no-such-driver", nullptr}, Case{"alsa", "hw:57"}}) {
+        ScopedEnvironment environment;
+        environment.set("SDL_AUDIODRIVER", c.driver);
+        environment.set("AUDIODEV", c.device);
+        for (int i = 0; i < 2; ++i) {
+            Audio audio(makeMixerAudio(dir.string()));
+            const SoundId click = audio.loadSound("click.wav");
+            EXPECT_NE(click, 0) << c.driver;
+            audio.play(click);
+            audio.pauseAll(true);
+            audio.stopAll();
+            audio.dispose(click);
+        }
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
     const auto said = err.find("without sound");
     ASSERT_NE(said, std::string::npos) << err;
     EXPECT_EQ(err.find("without sound", said + 1), std::string::npos) << err;
     EXPECT_EQ(err.find("click.wav"), std::string::npos) << "nothing is loaded without a device";
+    // The sound library's own complaints stay off the console.
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "platform/audio/audio.h"
 #include "platform/runtime/eventlog.h"
@@ -14,9 +15,28 @@ namespace osk {
 
 namespace {
 
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL reaches the sound card through ALSA, which prints its own lines on stderr for every
+// device it cannot find; the game says what matters in one line of its own instead. SDL
+// loads the same shared library, so its error handler is the one set here. Where ALSA is
+// not installed there is nothing to quiet.
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+        return true;  // the library stays loaded with the handler in it
+    }();
+    (void)done;
+}
+
 class MixerAudio : public AudioBackend {
 public:
     explicit MixerAudio(std::string resourceDir) : resourceDir_(std::move(resourceDir)) {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             silent("no audio device", SDL_GetError());
             return;
