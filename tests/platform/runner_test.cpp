@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -144,6 +146,43 @@ TEST(Runner, BadLinesAreReportedAndTheRestRuns) {
     EXPECT_NE(runner.errors()[0].find("line 1"), std::string::npos);
     EXPECT_NE(runner.errors()[3].find("no alert is open"), std::string::npos);
     EXPECT_EQ(lines, std::vector<std::string>{"print tick 1"});
+}
+
+TEST(Runner, WaitsBeyondAnHourAreRefusedAndTheClockStays) {
+    struct Case {
+        const char* line;
+        bool accepted;
+        double timeAfter;
+    };
+    const Case cases[] = {
+        {"wait 1e12", false, 0},
+        {"wait 1e300", false, 0},
+        {"wait 3600001", false, 0},
+        {"wait 3600000", true, 3600000},
+    };
+    for (const Case& c : cases) {
+        Runner runner(probeOptions());
+        runner.run(c.line);
+        EXPECT_EQ(runner.errors().empty(), c.accepted) << c.line;
+        if (!c.accepted && !runner.errors().empty()) {
+            EXPECT_NE(runner.errors().front().find("wait takes at most 3600000 ms"), std::string::npos) << c.line;
+        }
+        EXPECT_NEAR(runner.state()["time"].get<double>(), c.timeAfter, kFrameMs) << c.line;
+    }
+}
+
+TEST(Runner, AFailedWebLineIsReportedWithoutItsQuery) {
+    Runner runner(probeOptions());
+    std::ostringstream said;
+    auto* const before = std::cerr.rdbuf(said.rdbuf());
+    runner.run("web https://cb.example/done?oauth_token=t-secret&oauth_verifier=v-secret#frag\n");
+    std::cerr.rdbuf(before);
+    ASSERT_EQ(runner.errors().size(), 1u);
+    for (const std::string& report : {runner.errors().front(), said.str()}) {
+        EXPECT_NE(report.find("no web popup is open: web https://cb.example/done"), std::string::npos) << report;
+        EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+        EXPECT_EQ(report.find('?'), std::string::npos) << report;
+    }
 }
 
 TEST(Runner, UnknownStartSceneIsAnError) {

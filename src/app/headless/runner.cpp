@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "platform/net/httpclient.h"
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/renderer.h"
@@ -47,6 +48,10 @@ bool parseNumber(std::istringstream& in, double& value) {
     value = std::strtod(word.c_str(), &end);
     return end && *end == '\0' && std::isfinite(value);
 }
+
+// The longest virtual time one `wait` may take: an hour of play, a few seconds of real
+// time. Longer waits would keep the run busy for days; a script can chain several.
+constexpr double kLongestWaitMs = 3600.0 * 1000.0;
 
 bool nothingLeft(std::istringstream& in) {
     std::string rest;
@@ -188,7 +193,9 @@ void Runner::runLine(const std::string& raw) {
     const std::string name = line.substr(0, space);
     const std::string arguments = space == std::string::npos ? "" : trim(line.substr(space));
     if (std::string problem = execute(name, arguments); !problem.empty()) {
-        const std::string message = "line " + std::to_string(lineNumber_) + ": " + problem + ": " + line;
+        // A web address's query may hold tokens: the report shows the address without it.
+        const std::string shown = name == "web" ? name + " " + urlWithoutQuery(arguments) : line;
+        const std::string message = "line " + std::to_string(lineNumber_) + ": " + problem + ": " + shown;
         errors_.push_back(message);
         std::cerr << "oskamir-headless: " << message << "\n";
     }
@@ -199,6 +206,8 @@ std::string Runner::execute(const std::string& name, const std::string& argument
     if (name == "wait") {
         double ms = 0;
         if (!parseNumber(in, ms) || ms < 0 || !nothingLeft(in)) return "wait takes a time in ms";
+        if (ms > kLongestWaitMs)
+            return "wait takes at most " + std::to_string(static_cast<long>(kLongestWaitMs)) + " ms";
         engine_->advance(ms);  // "wait 1" is one frame; an exit asked for meanwhile ends the run there
         return {};
     }
