@@ -67,8 +67,8 @@ void Engine::stepFrame() {
     runtime_.advanceClock();
     http_->poll();
     webPopup_->pump();
-    timers_.update(runtime_.nowMs());
-    transitions_.update(runtime_.nowMs());
+    timers_.update();
+    transitions_.update();
     physics_->step();
     runtime_.runFrameListeners();
     scenes_->applyPending();

@@ -70,8 +70,8 @@ public:
 private:
     EngineOptions options_;
     Runtime runtime_;
-    Timers timers_;
-    Transitions transitions_;
+    Timers timers_{runtime_.clock()};
+    Transitions transitions_{runtime_.clock()};
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<SceneManager> scenes_;

@@ -247,7 +247,7 @@ TEST_F(LevelEndTest, PauseFreezesTheBobAndResumeBobsInSteadySteps) {
     EXPECT_TRUE(st["physicsRunning"].get<bool>());
     EXPECT_FALSE(st["pauseMenuButton"]["shown"].get<bool>());
     const auto turns = bobTurns(4);
-    EXPECT_TRUE(takeTimes(turns, {375, 375, 375, 375})) << ::testing::PrintToString(turns);
+    EXPECT_TRUE(onSchedule(turns, {375, 375, 375, 375})) << ::testing::PrintToString(turns);
 }
 
 TEST_F(LevelEndTest, TheQuitAlertLeavesOnlyOnItsFirstButton) {

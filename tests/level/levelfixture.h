@@ -120,29 +120,36 @@ protected:
         }
         return std::nullopt;
     }
-    // The times between the idle bob's turns at y 190 and 200, from now on.
+    // When the idle bob turns at y 190 and 200, in ms from now on.
     std::vector<double> bobTurns(std::size_t turns) {
-        std::vector<double> intervals;
-        double last = now(), lastY = -1;
-        for (int frame = 0; frame < 600 && intervals.size() < turns; ++frame) {
+        std::vector<double> times;
+        const double start = now();
+        double lastY = -1;
+        for (int frame = 0; frame < 600 && times.size() < turns; ++frame) {
             run("wait 1");
             const double y = state()["projectile"]["y"];
             if ((y == 190 || y == 200) && y != lastY) {
-                intervals.push_back(now() - last);
-                last = now();
+                times.push_back(now() - start);
                 lastY = y;
             }
         }
-        return intervals;
+        return times;
     }
-    // Whether each interval lasts its expected time, to within the frame that ends it.
-    static bool takeTimes(const std::vector<double>& intervals, const std::vector<double>& expected) {
-        if (intervals.size() != expected.size()) return false;
-        for (std::size_t i = 0; i < intervals.size(); ++i)
-            if (intervals[i] < expected[i] - 1e-6 || intervals[i] > expected[i] + kFrameMs + 1e-6) return false;
+    // Whether each turn comes in the first frame at or after its due time, the due times
+    // following each other by the given steps: each step counts from when the one before
+    // was due, not from the frame that showed it.
+    static bool onSchedule(const std::vector<double>& turns, const std::vector<double>& steps) {
+        if (turns.size() != steps.size()) return false;
+        double due = 0;
+        for (std::size_t i = 0; i < turns.size(); ++i) {
+            due += steps[i];
+            if (turns[i] < due - 1e-6 || turns[i] >= due + kFrameMs - 1e-6) return false;
+        }
         return true;
     }
     double now() const { return runner_->engine().runtime().nowMs(); }
+    // The frame that shows what is due at dueMs: the first at or after it.
+    static double frameFor(double dueMs) { return std::ceil(dueMs / kFrameMs - 1e-6) * kFrameMs; }
 
     nlohmann::json state() const { return runner_->state(); }
     LevelScene& scene() { return dynamic_cast<LevelScene&>(*runner_->engine().scenes().current()); }

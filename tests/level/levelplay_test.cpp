@@ -45,6 +45,34 @@ TEST_F(LevelTest, OpensOnTheStructureScreenStackedInOrderAndSettles) {
     EXPECT_EQ(st["score"], 0);
 }
 
+TEST_F(LevelTest, StepsThatTimersAndAnimationsStartLastTheirFullLength) {
+    // The settling timer starts the 1000 ms pan back, whose end starts the 1000 ms slide-in.
+    open();
+    double readyAt = 0;
+    for (int frame = 0; frame < 200 && readyAt == 0; ++frame) {
+        run("wait 1");
+        if (readyToAim()) readyAt = now();
+    }
+    EXPECT_NEAR(readyAt, 4000, 1e-6);
+
+    // Straight into the structure: the vanish timer starts the ghost's 100 ms fade-in and
+    // the 500 ms pan to the structure screen, both from where they stand in that frame.
+    run(shotScript(100, 30));
+    ASSERT_TRUE(waitFor("sound ghostpoof.wav").has_value());
+    const double vanishedAt = now();
+    const auto& poof = scene().levelState().projectilePoof;
+    EXPECT_EQ(poof->alpha, 0);
+    ASSERT_GT(state()["camera"].get<double>(), -470);
+    double fadedIn = 0, panned = 0;
+    for (int frame = 0; frame < 30 && (fadedIn == 0 || panned == 0); ++frame) {
+        run("wait 1");
+        if (fadedIn == 0 && poof->alpha >= 1 - 1e-9) fadedIn = now() - vanishedAt;
+        if (panned == 0 && state()["camera"].get<double>() <= -480 + 1e-9) panned = now() - vanishedAt;
+    }
+    EXPECT_NEAR(fadedIn, 100, 1e-6);
+    EXPECT_NEAR(panned, 500, 1e-6);
+}
+
 TEST_F(LevelTest, TheHudFollowsTheContentArea) {
     struct Case {
         std::pair<int, int> screen;
@@ -68,7 +96,7 @@ TEST_F(LevelTest, TheHudFollowsTheContentArea) {
 TEST_F(LevelTest, IdleBobRisesThenMovesInTheLevelsSteps) {
     openReady();
     const auto turns = bobTurns(4);
-    EXPECT_TRUE(takeTimes(turns, {375, 175, 175, 175})) << ::testing::PrintToString(turns);
+    EXPECT_TRUE(onSchedule(turns, {375, 175, 175, 175})) << ::testing::PrintToString(turns);
 }
 
 TEST_F(LevelTest, AimFollowsTheFingerAndTheReleaseLaunchesAfterTheShrink) {
@@ -141,6 +169,24 @@ TEST_F(LevelTest, TrailLaysAtMostFiftyDotsAndTheCameraFollowsTheFlight) {
     EXPECT_LT(leftmostCamera, 0);
     wait(3000);
     EXPECT_EQ(state()["trailDots"], 50);  // the dots stay until the next launch
+}
+
+TEST_F(LevelTest, TrailDotsKeepTheirStepsFromWhenTheLaunchWasDue) {
+    openReady();
+    const double releasedAt = now();
+    run(shotScript(120, 75));  // a high lob: all fifty dots before it lands
+    // The launch is due when the 175 ms shrink ends, between frames; the dots 100 ms after
+    // it, then every 50 ms, each shown by the first frame at or after its due time.
+    const double launchDue = releasedAt + 175;
+    std::vector<double> shownAt;
+    for (int frame = 0; frame < 120 && shownAt.size() < 50; ++frame) {
+        run("wait 1");
+        const auto dots = state()["trailDots"].get<std::size_t>();
+        while (shownAt.size() < dots) shownAt.push_back(now());
+    }
+    ASSERT_EQ(shownAt.size(), 50u);
+    for (std::size_t i = 0; i < shownAt.size(); ++i)
+        EXPECT_NEAR(shownAt[i], frameFor(launchDue + 100 + 50.0 * i), 1e-6) << "dot " << i + 1;
 }
 
 TEST_F(LevelTest, DragsAndSwipesPanTheWorld) {

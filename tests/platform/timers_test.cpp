@@ -13,7 +13,8 @@ namespace osk {
 namespace {
 
 struct TimersTest : ::testing::Test {
-    Timers timers;
+    Clock clock;
+    Timers timers{clock};
     double now = 0;
     int frameNumber = 0;
     std::vector<std::string> log;
@@ -21,7 +22,8 @@ struct TimersTest : ::testing::Test {
     // One frame of the runtime's clock.
     void frame() {
         now = ++frameNumber * 1000.0 / kFramesPerSecond;
-        timers.update(now);
+        clock.setNowMs(now);
+        timers.update();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -101,6 +103,39 @@ TEST_F(TimersTest, ATimerMayCancelItselfAndStartAnother) {
     EXPECT_EQ(log, std::vector<std::string>{"tick"});
     frame();  // the new timer waits for a frame after the one that made it
     EXPECT_EQ(log, (std::vector<std::string>{"tick", "next"}));
+}
+
+TEST_F(TimersTest, ATimerStartedInACallbackCountsFromWhenThatCallbackWasDue) {
+    // Due at 10, 50 and 90, each made by the one before: the frames at 33.3, 66.7 and 100.
+    // Counted from the frames that ran them they would fire at 33.3, 100 and 166.7.
+    std::vector<double> at;
+    timers.performWithDelay(10, [&] {
+        at.push_back(now);
+        timers.performWithDelay(40, [&] {
+            at.push_back(now);
+            timers.performWithDelay(40, [&] { at.push_back(now); });
+        });
+    });
+    frames(6);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0], 33.33, 0.01);
+    EXPECT_NEAR(at[1], 66.67, 0.01);
+    EXPECT_NEAR(at[2], 100.0, 0.01);
+
+    // A repeating timer's callback is due at each of its own due times: from 200, the
+    // repeats are due at 240 and 280 (run at 266.7 and 300), theirs at 290 and 330.
+    at.clear();
+    timers.performWithDelay(40, [&] { timers.performWithDelay(50, [&] { at.push_back(now); }); }, 2);
+    frames(5);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 300.0, 0.01);
+    EXPECT_NEAR(at[1], 333.33, 0.01);
+
+    // Outside callbacks a timer counts from the frame's time.
+    const double start = now;
+    timers.performWithDelay(10, [&] { at.push_back(now); });
+    frame();
+    EXPECT_NEAR(at.back(), start + kFrameMs, 0.01);
 }
 
 TEST_F(TimersTest, EmptyAndFinishedHandlesCancelSafely) {

@@ -1,16 +1,21 @@
 // Property animations and easing curves on the virtual clock.
 #include "platform/runtime/transitions.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/display/display.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/timers.h"
 
 namespace osk {
 namespace {
 
 struct TransitionsTest : ::testing::Test {
-    Transitions transitions;
+    Clock clock;
+    Timers timers{clock};
+    Transitions transitions{clock};
     double now = 0;
     int frameNumber = 0;
     std::shared_ptr<Rect> rect = display::newRect(0, 0, 10, 10);  // centre at (5, 5)
@@ -18,8 +23,11 @@ struct TransitionsTest : ::testing::Test {
     ~TransitionsTest() override { display::resetStage(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
+            // The engine's order: timers, then animations.
             now = ++frameNumber * 1000.0 / kFramesPerSecond;
-            transitions.update(now);
+            clock.setNowMs(now);
+            timers.update();
+            transitions.update();
         }
     }
 };
@@ -90,6 +98,37 @@ TEST_F(TransitionsTest, ACompletionMayChainAnotherAnimationOfTheSameObject) {
     frames(1);
     EXPECT_DOUBLE_EQ(rect->alpha, 0);
     EXPECT_EQ(completions, 2);
+}
+
+TEST_F(TransitionsTest, WhatACallbackStartsCountsFromWhenThatCallbackWasDue) {
+    // A timer due at 20 runs in the frame at 33.3 and starts a 100 ms move: it is 13.3 ms
+    // along in that same frame and lands in the frame at 133.3 (counted from the frame
+    // before, it would be a frame ahead all the way).
+    timers.performWithDelay(20, [&] { transitions.to(rect, {.x = 105, .time = 100}); });
+    frames(1);
+    EXPECT_NEAR(rect->x, 5 + 100 * (13 + 1 / 3.0) / 100, 1e-9);
+    frames(2);
+    EXPECT_LT(rect->x, 105);
+    frames(1);
+    EXPECT_DOUBLE_EQ(rect->x, 105);
+
+    // A 50 ms fade ends due at 183.3 and runs its completion in the frame at 200. What that
+    // completion starts counts from 183.3: a timer of 40 fires at 233.3 (not 266.7), and
+    // a 100 ms fade, whose start values are taken at the next frame, is 50 ms along there.
+    std::vector<double> fired;
+    rect->alpha = 1;
+    transitions.to(rect, {.alpha = 0, .time = 50, .onComplete = [&] {
+                              timers.performWithDelay(40, [&] { fired.push_back(now); });
+                              transitions.to(rect, {.alpha = 1, .time = 100});
+                          }});
+    frames(2);
+    EXPECT_DOUBLE_EQ(rect->alpha, 0);
+    frames(1);
+    EXPECT_NEAR(rect->alpha, 0.5, 1e-9);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_NEAR(fired[0], 233.33, 0.01);
+    frames(2);
+    EXPECT_DOUBLE_EQ(rect->alpha, 1);
 }
 
 TEST_F(TransitionsTest, EasingShapesTheWayButNotTheEnd) {

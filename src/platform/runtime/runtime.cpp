@@ -26,10 +26,10 @@ Runtime::Runtime() = default;
 void Runtime::advanceClock() {
     // Counted from the frame number, not summed, so that 30 frames are exactly 1000 ms.
     ++frame_;
-    nowMs_ = static_cast<double>(frame_) * 1000.0 / kFramesPerSecond;
+    clock_.setNowMs(static_cast<double>(frame_) * 1000.0 / kFramesPerSecond);
 }
 
-void Runtime::runFrameListeners() { notify(frameListeners_, FrameEvent{nowMs_, frame_}); }
+void Runtime::runFrameListeners() { notify(frameListeners_, FrameEvent{clock_.nowMs(), frame_}); }
 
 void Runtime::stepFrame() {
     advanceClock();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/events.h"
 
 namespace osk {
@@ -30,7 +31,9 @@ class Runtime {
 public:
     Runtime();
 
-    double nowMs() const { return nowMs_; }
+    double nowMs() const { return clock_.nowMs(); }
+    // The clock the engine's timers and animations run on.
+    Clock& clock() { return clock_; }
 
     // Advances the clock by one logic frame and runs its frame listeners. The engine calls
     // the two parts in turn with its timers, animations and physics in between.
@@ -69,7 +72,7 @@ private:
         bool focused = false;  // stays set when the focused object goes away
     };
 
-    double nowMs_ = 0;
+    Clock clock_;
     long frame_ = 0;
     bool isDevice_ = false;
     bool exitRequested_ = false;

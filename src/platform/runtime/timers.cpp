@@ -37,7 +37,7 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, i
     auto record = std::make_shared<detail::TimerRecord>();
     record->serial = nextSerial_++;
     record->intervalMs = std::max(0.0, delayMs);
-    record->dueMs = nowMs_ + record->intervalMs;
+    record->dueMs = clock_.startMs() + record->intervalMs;
     record->remaining = std::max(0, iterations);
     record->fn = std::move(fn);
     record->guard = guard;
@@ -47,13 +47,16 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, i
     return TimerHandle(record);
 }
 
-void Timers::update(double nowMs) {
-    nowMs_ = nowMs;
+void Timers::update() {
+    const double nowMs = clock_.nowMs();
     // What is due now, in due order; timers made by these callbacks wait for the next frame.
-    std::vector<std::shared_ptr<detail::TimerRecord>> due;
+    // The list's storage is reused; an update from inside a callback would start a list of its own.
+    auto due = std::move(due_);
+    due.clear();
     for (const auto& r : records_)
         if (!r->finished && r->dueMs <= nowMs + kClockSlackMs) due.push_back(r);
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    // Serials are unique, so this order is total and a plain sort keeps ties in creation order.
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
         return a->dueMs != b->dueMs ? a->dueMs < b->dueMs : a->serial < b->serial;
     });
 
@@ -68,13 +71,19 @@ void Timers::update(double nowMs) {
         }
         const bool last = r->remaining == 1;
         if (r->remaining > 1) --r->remaining;
+        const double dueMs = r->dueMs;
         r->dueMs += r->intervalMs;
         if (last) r->finished = true;
         r->running = true;
-        r->fn();
+        {
+            const Clock::Due at(clock_, dueMs);
+            r->fn();
+        }
         r->running = false;
         if (r->finished) r->fn = nullptr;
     }
+    due.clear();
+    due_ = std::move(due);
 
     std::erase_if(records_, [](const auto& r) { return r->finished; });
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/clock.h"
+
 namespace osk {
 
 class DisplayObject;
@@ -31,19 +33,25 @@ private:
 
 class Timers {
 public:
-    // Calls fn after delayMs, `iterations` times (0: endlessly) every delayMs. With a
+    explicit Timers(Clock& clock) : clock_(clock) {}
+    Timers(const Timers&) = delete;
+    Timers& operator=(const Timers&) = delete;
+
+    // Calls fn after delayMs, counted from the clock's start time, `iterations` times (0: endlessly) every delayMs. With a
     // guard, the timer ends silently once the guard object has been removed.
     TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1,
                                  const std::shared_ptr<DisplayObject>& guard = nullptr);
-    // Fires what is due at nowMs, in due order (ties in creation order).
-    void update(double nowMs);
+    // Fires what is due at the clock's time, in due order (ties in creation order). Each
+    // callback runs with the clock's start time at the moment it was due.
+    void update();
     void cancelAll();
     std::size_t pendingCount() const;
 
 private:
-    double nowMs_ = 0;
+    Clock& clock_;
     unsigned long nextSerial_ = 0;
     std::vector<std::shared_ptr<detail::TimerRecord>> records_;
+    std::vector<std::shared_ptr<detail::TimerRecord>> due_;  // kept from frame to frame for its storage
 };
 
 // Nil-safe cancel; clears the handle.

@@ -43,18 +43,21 @@ bool TransitionHandle::isRunning() const { return record_ && !record_->finished;
 TransitionHandle Transitions::to(const std::shared_ptr<DisplayObject>& object, Tween tween) {
     auto record = std::make_shared<detail::TransitionRecord>();
     record->object = object;
-    record->startMs = nowMs_ + std::max(0.0, tween.delay);
+    record->startMs = clock_.startMs() + std::max(0.0, tween.delay);
     record->tween = std::move(tween);
     if (!object || object->isRemoved()) record->finished = true;
     else records_.push_back(record);
     return TransitionHandle(record);
 }
 
-void Transitions::update(double nowMs) {
-    nowMs_ = nowMs;
-    // Animations started by an onComplete here begin with the next frame.
-    const auto active = records_;
-    for (const auto& r : active) {
+void Transitions::update() {
+    const double nowMs = clock_.nowMs();
+    updating_ = true;
+    // Animations started by an onComplete here are appended and begin with the next frame;
+    // the list is walked by index because such a start may move its storage.
+    const std::size_t count = records_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto r = records_[i];  // its onComplete may drop the last handle to it
         if (r->finished) continue;
         const auto object = r->object.lock();
         if (!object || object->isRemoved()) {
@@ -64,31 +67,33 @@ void Transitions::update(double nowMs) {
         if (nowMs + kClockSlackMs < r->startMs) continue;
         if (!r->started) {
             r->started = true;
-            for (std::size_t i = 0; i < std::size(kProperties); ++i) r->from[i] = (*object).*kProperties[i].field;
+            for (std::size_t p = 0; p < std::size(kProperties); ++p) r->from[p] = (*object).*kProperties[p].field;
         }
-        const Tween& t = r->tween;
+        Tween& t = r->tween;
         const double elapsed = std::max(0.0, nowMs - r->startMs);
         const double progress = t.time <= 0 || elapsed + kClockSlackMs >= t.time ? 1.0 : elapsed / t.time;
         const double eased = progress >= 1.0 ? 1.0 : (t.easing ? t.easing(progress) : progress);
-        for (std::size_t i = 0; i < std::size(kProperties); ++i) {
-            const auto& target = t.*kProperties[i].target;
-            if (target) (*object).*kProperties[i].field = r->from[i] + (*target - r->from[i]) * eased;
+        for (std::size_t p = 0; p < std::size(kProperties); ++p) {
+            const auto& target = t.*kProperties[p].target;
+            if (target) (*object).*kProperties[p].field = r->from[p] + (*target - r->from[p]) * eased;
         }
         if (progress >= 1.0) {
             r->finished = true;
             if (t.onComplete) {
-                const auto onComplete = t.onComplete;  // it may drop the last handle to this record
+                const auto onComplete = std::move(t.onComplete);  // runs once; moving it spares a copy
+                const Clock::Due at(clock_, r->startMs + std::max(0.0, t.time));
                 onComplete();
             }
         }
     }
+    updating_ = false;
     std::erase_if(records_, [](const auto& r) { return r->finished; });
 }
 
 void Transitions::cancelAll() {
-    const auto records = std::move(records_);
-    records_.clear();
-    for (const auto& r : records) r->finished = true;
+    for (const auto& r : records_) r->finished = true;
+    // From inside an update the list is being walked: it drops the records when it ends.
+    if (!updating_) records_.clear();
 }
 
 std::size_t Transitions::runningCount() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/easing.h"
 
 namespace osk {
@@ -44,15 +45,23 @@ private:
 
 class Transitions {
 public:
-    // The start values are taken when the animation starts (after its delay). The
-    // animation of an object that is removed ends silently, without its onComplete.
+    explicit Transitions(Clock& clock) : clock_(clock) {}
+    Transitions(const Transitions&) = delete;
+    Transitions& operator=(const Transitions&) = delete;
+
+    // The delay counts from the clock's start time; the start values are taken when the
+    // animation starts (after its delay). The animation of an object that is removed ends
+    // silently, without its onComplete.
     TransitionHandle to(const std::shared_ptr<DisplayObject>& object, Tween tween);
-    void update(double nowMs);
+    // Moves every animation to the clock's time. An onComplete runs with the clock's start
+    // time at the moment its animation was due to end.
+    void update();
     void cancelAll();
     std::size_t runningCount() const;
 
 private:
-    double nowMs_ = 0;
+    Clock& clock_;
+    bool updating_ = false;
     std::vector<std::shared_ptr<detail::TransitionRecord>> records_;
 };
 
