@@ -9,8 +9,11 @@
 #include <string>
 
 #include "app/game.h"
+#include "platform/audio/mixeraudio.h"
 #include "platform/engine.h"
 #include "platform/render/fonts.h"
+#include "platform/services/webkitpopup.h"
+#include "platform/storage/secretservicestore.h"
 #include "platform/window/alertdialog.h"
 #include "platform/window/window.h"
 
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
         options.settings = osk::Settings::load(settingsFile);
         // Each session draws its own advertisements; only the runner repeats its draws.
         options.seed = std::random_device{}();
+        options.desktop = {.audio = osk::makeMixerAudio,
+                           .webPopup = osk::makeWebKitPopup,
+                           .credentials = [] { return std::make_unique<osk::SecretServiceCredentialStore>("oskamir"); }};
         osk::Engine engine(std::move(options));
 
         auto alert = std::make_unique<osk::WindowAlert>();

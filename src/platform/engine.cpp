@@ -34,17 +34,18 @@ Engine::Engine(EngineOptions options) : options_(resolved(std::move(options))), 
     scenes_ = std::make_unique<SceneManager>();
     // The window may put its own dialog in place of the recording alert (setAlerts).
     alerts_ = std::make_unique<RecordingAlertService>();
+    const DesktopBackends& desktop = options_.desktop;
+    audio_ = std::make_unique<Audio>(desktop.audio ? desktop.audio(options_.resources.string())
+                                                   : std::make_unique<RecordingAudio>());
     if (options_.headless) {
-        audio_ = std::make_unique<Audio>(std::make_unique<RecordingAudio>());
         ads_ = std::make_unique<RecordingAdService>();
         social_ = std::make_unique<RecordingSocialService>();
     } else {
-        audio_ = std::make_unique<Audio>(makeMixerAudio(options_.resources.string()));
         ads_ = std::make_unique<DesktopAdService>();
         social_ = std::make_unique<DesktopSocialService>(options_.settings.get("socialSharePage").value_or(""));
     }
-    credentials_ = makeCredentialStore(options_.headless);
-    webPopup_ = makeWebPopup(options_.headless);
+    credentials_ = desktop.credentials ? desktop.credentials() : std::make_unique<MemoryCredentialStore>();
+    webPopup_ = desktop.webPopup ? desktop.webPopup() : std::make_unique<RecordingWebPopup>();
     shareDialog_ = makeShareDialog(options_.headless, options_.settings.get("microblogSharePage"));
     http_ = std::make_unique<HttpClient>(HttpOptions::fromSettings(options_.settings));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,14 +26,25 @@
 
 namespace osk {
 
+// The window's sound, web view and keyring, made by the program that links the desktop
+// library (SDL_mixer, WebKitGTK, libsecret). Where one is unset the engine records
+// sound and web views and keeps credentials in memory, so that the runner and the
+// tests never load those libraries.
+struct DesktopBackends {
+    std::function<std::unique_ptr<AudioBackend>(const std::string& resourceDir)> audio;
+    std::function<std::unique_ptr<WebPopup>()> webPopup;
+    std::function<std::unique_ptr<CredentialStore>()> credentials;
+};
+
 struct EngineOptions {
-    bool headless = true;  // recording audio and services; no window
+    bool headless = true;  // recording ad and social services; no window
     int pixelWidth = 480, pixelHeight = 320;
     double contentWidth = 480, contentHeight = 320;
     std::filesystem::path documents;  // empty: the default documents directory
     std::filesystem::path resources;  // empty: the built resource folder
     Settings settings = Settings::defaults();
     std::uint32_t seed = 1;
+    DesktopBackends desktop;
 };
 
 class Engine {

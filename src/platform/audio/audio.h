@@ -1,5 +1,5 @@
-// Short sounds and a music stream. The game plays through SDL_mixer; the runner and the
-// tests through a backend that records every call.
+// Short sounds and a music stream. The game plays through SDL_mixer (mixeraudio.h, in
+// the desktop library); the runner and the tests through a backend that records every call.
 #pragma once
 
 #include <memory>
@@ -56,8 +56,5 @@ private:
     std::vector<Entry> sounds_;
     std::vector<std::string> calls_;
 };
-
-// SDL_mixer; with no audio device it stays silent and says so once.
-std::unique_ptr<AudioBackend> makeMixerAudio(const std::string& resourceDir);
 
 }  // namespace osk

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
-#include "platform/audio/audio.h"
+#include "platform/audio/mixeraudio.h"
 #include "platform/runtime/eventlog.h"
 
 namespace osk {

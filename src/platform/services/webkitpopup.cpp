@@ -8,7 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/engine.h"
-#include "platform/services/webpopup.h"
+#include "platform/services/webkitpopup.h"
 
 namespace osk {
 namespace {
@@ -129,10 +129,5 @@ private:
 }  // namespace
 
 std::unique_ptr<WebPopup> makeWebKitPopup() { return std::make_unique<WebKitPopup>(); }
-
-std::unique_ptr<WebPopup> makeWebPopup(bool headless) {
-    if (headless) return std::make_unique<RecordingWebPopup>();
-    return makeWebKitPopup();
-}
 
 }  // namespace osk

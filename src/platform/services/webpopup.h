@@ -1,11 +1,10 @@
 // The embedded web view: opened with an address over a part of the screen, it asks
 // its caller about every address it is about to load; the answer false stops that
-// load and ends the view. The desktop form is a WebKitGTK window, the runner's a
-// recording that the script feeds with addresses.
+// load and ends the view. The desktop form is a WebKitGTK window (webkitpopup.h, in the
+// desktop library), the runner's a recording that the script feeds with addresses.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace osk {
@@ -49,10 +48,5 @@ private:
     std::string currentUrl_;
     UrlRequestListener listener_;
 };
-
-// The desktop's view in its own window; falls back to saying once on stderr that no
-// view can open when GTK cannot start.
-std::unique_ptr<WebPopup> makeWebKitPopup();
-std::unique_ptr<WebPopup> makeWebPopup(bool headless);
 
 }  // namespace osk

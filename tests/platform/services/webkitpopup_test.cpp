@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/webpopup.h"
+#include "platform/services/webkitpopup.h"
 
 namespace osk {
 namespace {
@@ -27,7 +27,7 @@ void popupRound(const fs::path& dir) {
     std::ofstream(first) << refreshTo("file://" + second.string());
     std::ofstream(second) << refreshTo(kCallback + "?oauth_token=t&oauth_verifier=v");
 
-    auto popup = makeWebPopup(false);
+    auto popup = makeWebKitPopup();
     std::vector<std::string> asked;
     popup->show("file://" + first.string(), {0, 0, 480, 320}, [&](const std::string& url) {
         asked.push_back(url);

@@ -1,6 +1,6 @@
 // The Secret Service store against a real gnome-keyring-daemon in a private D-Bus
 // session, and its fall-back to memory where no Secret Service runs.
-#include "platform/storage/credentialstore.h"
+#include "platform/storage/secretservicestore.h"
 
 #include <unistd.h>
 
