@@ -14,6 +14,10 @@ namespace {
 
 constexpr double kSettleMs = 2000;     // the structures settle before the first round
 constexpr double kGravityY = 11;
+// The HUD's texts stand over bright skies and drifting clouds: a rim in the art's own ink,
+// as wide as its line work (1.5 units once the texts are scaled to a half), keeps them legible.
+constexpr Color kHudInk{43, 29, 58, 255};
+constexpr double kHudOutlineWidth = 3;
 
 const std::array<const char*, 9> kSoundFiles = {"tapsound.wav", "blastoff.wav", "ghostpoof.wav",
                                                 "monsterpoof.wav", "impact.wav",  "wee.wav",
@@ -191,11 +195,15 @@ void LevelScene::buildHud() {
 
     s_.scoreText = display::newText("0", 0, 0, def_.hudFont, 52, hud);
     s_.scoreText->setTextColor(255, 255, 255);
+    s_.scoreText->outlineColor = kHudInk;
+    s_.scoreText->outlineWidth = kHudOutlineWidth;
     s_.scoreText->xScale = s_.scoreText->yScale = 0.5;
     placeScoreText(20);
 
     s_.tapPrompt = display::newText("ТИЦНИ ЩОБ ПРОДОВЖИТИ", 0, 0, "Helvetica", 36, hud);
     s_.tapPrompt->setTextColor(249, 203, 64);
+    s_.tapPrompt->outlineColor = kHudInk;
+    s_.tapPrompt->outlineWidth = kHudOutlineWidth;
     s_.tapPrompt->xScale = s_.tapPrompt->yScale = 0.5;
     s_.tapPrompt->setCenter(display::contentWidth() / 2, 18);
     s_.tapPrompt->isVisible = false;

@@ -201,6 +201,54 @@ TEST_F(RenderTest, CyrillicTextIsDrawnInItsColour) {
     EXPECT_GT(red, 10);
 }
 
+// An outlined text keeps its fill colour and its glyphs' place; the rim, in its own
+// colour and as wide as asked at every scale, lies around the glyphs over what is beneath.
+TEST_F(RenderTest, AnOutlinedTextIsRimmedAroundItsGlyphsAtEveryScale) {
+    installTextMeasure();
+    display::newRect(240, 160, 480, 320, root_.get())->setFillColor(0, 255, 0);
+    auto text = display::newText("І", 0, 0, "Helvetica-Bold", 80, root_.get());
+    text->setTextColor(255, 0, 0);
+    text->setCenter(240, 160);
+    auto isRed = [](Rgb c) { return c[0] > 200 && c[1] < 60 && c[2] < 60; };
+    auto isBlue = [](Rgb c) { return c[2] > 200 && c[0] < 60 && c[1] < 60; };
+    // The red run across the glyph's middle row, and the blue runs just beside it.
+    struct Row {
+        int firstRed = -1, lastRed = -1, blueBefore = 0, blueAfter = 0;
+    };
+    auto scan = [&](int width, int y) {
+        Row row;
+        for (int x = 0; x < width; ++x) {
+            if (!isRed(pixel(x, y))) continue;
+            if (row.firstRed < 0) row.firstRed = x;
+            row.lastRed = x;
+        }
+        if (row.firstRed < 0) return row;
+        for (int x = row.firstRed - 1; x >= 0 && !isRed(pixel(x, y)) && !(pixel(x, y)[1] > 200); --x)
+            row.blueBefore += isBlue(pixel(x, y));
+        for (int x = row.lastRed + 1; x < width && !(pixel(x, y)[1] > 200); ++x) row.blueAfter += isBlue(pixel(x, y));
+        return row;
+    };
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        text->outlineWidth = 0;
+        drawAt(480 * scale, 320 * scale);
+        const Row plain = scan(480 * scale, 160 * scale);
+        ASSERT_GE(plain.firstRed, 0);
+        EXPECT_EQ(plain.blueBefore + plain.blueAfter, 0);
+
+        text->outlineWidth = 4;
+        text->outlineColor = Color{0, 0, 255, 255};
+        redraw();
+        const Row outlined = scan(480 * scale, 160 * scale);
+        EXPECT_NEAR(outlined.firstRed, plain.firstRed, 1);
+        EXPECT_NEAR(outlined.lastRed, plain.lastRed, 1);
+        for (int rim : {outlined.blueBefore, outlined.blueAfter}) {
+            EXPECT_GE(rim, 4 * scale - 2);
+            EXPECT_LE(rim, 4 * scale + 1);
+        }
+    }
+}
+
 TEST(Fonts, TheGameNamesResolveToFacesWithCyrillic) {
     auto fonts = sharedFontLibrary();
     const std::string regular = fonts->fileFor("Helvetica");

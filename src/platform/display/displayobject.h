@@ -216,6 +216,10 @@ public:
     double size() const { return size_; }
     Color textColor{255, 255, 255, 255};
     void setTextColor(int r, int g, int b, int a = 255);
+    // A rim of this colour drawn around the glyphs, `outlineWidth` of the text's own units
+    // wide; none at 0. The text's size and place are those of its glyphs alone.
+    Color outlineColor{0, 0, 0, 255};
+    double outlineWidth = 0;
     std::string typeName() const override { return "text"; }
 
 private:

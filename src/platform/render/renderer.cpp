@@ -211,26 +211,63 @@ void Renderer::drawCircle(const Circle& circle, const Frame& frame) {
                        static_cast<int>(indices.size()));
 }
 
+namespace {
+
+std::uint32_t packed(Color c) {
+    return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+}
+
+// The glyphs in `fill` over their rim in `outline`, `pixels` wide, on one surface.
+SDL_Surface* renderOutlined(TTF_Font* font, const std::string& text, int pixels, Color fill, Color outline) {
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{fill.r, fill.g, fill.b, 255});
+    if (!glyphs) return nullptr;
+    TTF_SetFontOutline(font, pixels);
+    SDL_Surface* rim = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{outline.r, outline.g, outline.b, outline.a});
+    TTF_SetFontOutline(font, 0);
+    if (rim) {
+        // The rim's surface is the glyphs' grown by the outline on every side.
+        SDL_Rect at{pixels, pixels, glyphs->w, glyphs->h};
+        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(glyphs, nullptr, rim, &at);
+    }
+    SDL_FreeSurface(glyphs);
+    return rim;
+}
+
+}  // namespace
+
 void Renderer::drawText(const Text& text, const Frame& frame) {
     if (text.text().empty()) return;
     // Rendered at the size it shows at, so that a text scaled down stays sharp.
-    const int pixelSize = fontPixelSize(text.size(), std::sqrt(std::abs(frame.determinant())));
-    const TextKey key{text.text(), text.font(), pixelSize};
+    const double pixelsPerUnit = std::sqrt(std::abs(frame.determinant()));
+    const int pixelSize = fontPixelSize(text.size(), pixelsPerUnit);
+    TextKey key{text.text(), text.font(), pixelSize};
+    if (text.outlineWidth > 0) {
+        key.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
+        key.fill = packed(Color{text.textColor.r, text.textColor.g, text.textColor.b, 255});
+        key.outline = packed(text.outlineColor);
+    }
     auto found = texts_.find(key);
     if (found == texts_.end()) {
         TTF_Font* font = fonts_->font(text.font(), pixelSize);
         if (!font) return;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface =
+            key.outlinePixels > 0
+                ? renderOutlined(font, text.text(), key.outlinePixels, text.textColor, text.outlineColor)
+                : TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         SDL_FreeSurface(surface);
         if (!texture) return;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        found = texts_.emplace(key, TextTexture{texture, frameNumber_}).first;
+        const double grow = key.outlinePixels * text.size() / pixelSize;
+        found = texts_.emplace(key, TextTexture{texture, frameNumber_, grow}).first;
     }
     found->second.lastUsed = frameNumber_;
-    drawTexture(found->second.texture, text.width(), text.height(), frame, text.textColor);
+    const double grow = found->second.grow;
+    const Color tint = key.outlinePixels > 0 ? Color{255, 255, 255, text.textColor.a} : text.textColor;
+    drawTexture(found->second.texture, text.width() + 2 * grow, text.height() + 2 * grow, frame, tint);
 }
 
 void Renderer::drawPlaceholder(double width, double height, const Frame& frame) {

@@ -3,6 +3,7 @@
 // resource folder ("@2x" files on dense screens), rectangles, circles and texts.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -44,13 +45,18 @@ private:
     struct TextKey {
         std::string text, font;
         int pixelSize;
+        // An outlined text is made in its colours; a plain one white, tinted as drawn.
+        int outlinePixels = 0;
+        std::uint32_t fill = 0, outline = 0;
         bool operator<(const TextKey& other) const {
-            return std::tie(text, font, pixelSize) < std::tie(other.text, other.font, other.pixelSize);
+            return std::tie(text, font, pixelSize, outlinePixels, fill, outline) <
+                   std::tie(other.text, other.font, other.pixelSize, other.outlinePixels, other.fill, other.outline);
         }
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         long lastUsed = 0;
+        double grow = 0;  // pixels the outline adds on each side, over the pixels of one text unit
     };
 
     void drawObject(const DisplayObject& object, double parentAlpha);
