@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/net/crypto.h"
 #include "platform/runtime/eventlog.h"
-#include "platform/storage/storage.h"
 
 namespace osk::social {
 namespace {
@@ -27,6 +30,27 @@ const std::string& fallbackNonceKey() {
         return toHex(secureRandomBytes(16));
     }();
     return key;
+}
+
+// The bytes of a plain regular file directly in the documents directory. A name with
+// a directory part ("../x", "/etc/x", "a/b"), a link or a special file (a FIFO would
+// block, a device never end) is refused: the upload must not carry any other file.
+std::optional<std::string> readMediaFile(const std::filesystem::path& documents, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    const int fd = ::open((documents / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        char buffer[64 * 1024];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content->append(buffer, static_cast<std::size_t>(n));
+        if (n < 0) content.reset();
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace
@@ -130,13 +154,14 @@ void oAuth::getRequestToken(const std::string& consumerKey, const std::string& c
     rawPostRequest(requestTokenUrl, oAuthSign(requestTokenUrl, "POST", set, consumerSecret), std::move(callback));
 }
 
-void oAuth::getAccessToken(const std::string& token, const std::string& verifier, const std::string& tokenSecret,
-                           const std::string& consumerKey, const std::string& consumerSecret,
-                           const std::string& accessTokenUrl, OAuthCallback callback) {
+void oAuth::getAccessToken(const std::optional<std::string>& token, const std::optional<std::string>& verifier,
+                           const std::string& tokenSecret, const std::string& consumerKey,
+                           const std::string& consumerSecret, const std::string& accessTokenUrl,
+                           OAuthCallback callback) {
     ParameterSet set = baseSet(consumerKey);
-    set["oauth_token"] = token;
+    if (token) set["oauth_token"] = *token;
     set["oauth_token_secret"] = tokenSecret;
-    set["oauth_verifier"] = verifier;
+    if (verifier) set["oauth_verifier"] = *verifier;
     rawPostRequest(accessTokenUrl, oAuthSign(accessTokenUrl, "POST", set, consumerSecret), std::move(callback));
 }
 
@@ -184,7 +209,7 @@ void oAuth::rawPostRequestMultipart(const std::string& url, const std::string& s
                                     OAuthCallback callback) {
     // Without the file there is nothing to post: the request fails rather than going
     // out without its image.
-    const std::optional<std::string> content = Documents(platform_.documents).read(fileName);
+    const std::optional<std::string> content = readMediaFile(platform_.documents, fileName);
     if (!content) {
         platform_.http->fail("the media file " + fileName + " cannot be read",
                              [callback = std::move(callback)](const HttpResponse& response) {

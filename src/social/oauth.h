@@ -46,15 +46,19 @@ public:
     void getRequestToken(const std::string& consumerKey, const std::string& callbackUrl,
                          const std::string& requestTokenUrl, const std::string& consumerSecret,
                          OAuthCallback callback);
-    void getAccessToken(const std::string& token, const std::string& verifier, const std::string& tokenSecret,
-                        const std::string& consumerKey, const std::string& consumerSecret,
-                        const std::string& accessTokenUrl, OAuthCallback callback);
+    // An unset token or verifier is left out of the request.
+    void getAccessToken(const std::optional<std::string>& token, const std::optional<std::string>& verifier,
+                        const std::string& tokenSecret, const std::string& consumerKey,
+                        const std::string& consumerSecret, const std::string& accessTokenUrl,
+                        OAuthCallback callback);
     // An unset token leaves `oauth_token` out; an unset secret leaves the key's second half empty.
     void makeRequest(const std::string& url, const RequestParameters& parameters, const std::string& consumerKey,
                      const std::optional<std::string>& accessToken, const std::string& consumerSecret,
                      const std::optional<std::string>& accessTokenSecret, const std::string& method,
                      OAuthCallback callback);
-    // Signs the OAuth entries only; the parameters travel unsigned as form fields.
+    // Signs the OAuth entries only; the parameters travel unsigned as form fields. The
+    // file is a plain regular file directly in the documents directory; any other name
+    // fails like a file that cannot be read.
     void makeRequestWithMedia(const std::string& url, const RequestParameters& parameters,
                               const std::string& fileName, const std::string& consumerKey,
                               const std::optional<std::string>& accessToken, const std::string& consumerSecret,

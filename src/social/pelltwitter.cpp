@@ -148,7 +148,7 @@ bool PellTwitter::onPopupUrl(const std::string& address, const std::string& requ
     const std::size_t question = address.find('?');
     const std::string query = question == std::string::npos ? "" : address.substr(question + 1);
     const auto q = responseToTable(query, "=", "&");
-    signer_.getAccessToken(entry(q, "oauth_token").value_or(""), entry(q, "oauth_verifier").value_or(""),
+    signer_.getAccessToken(entry(q, "oauth_token"), entry(q, "oauth_verifier"),
                            requestTokenSecret, consumerKey_, consumerSecret_, accessTokenURL_,
                            [self = shared_from_this()](bool, const std::string& response, long) {
                                self->onAccessToken(response);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/eventlog.h"
@@ -253,6 +255,52 @@ TEST_F(OAuthOverHttps, RequestsThatDoNotCompleteAreReportedAndPrinted) {
         EXPECT_FALSE(answer.response.empty()) << c.name;
         EXPECT_TRUE(printed("Network error! 0 " + answer.response)) << c.name;
     }
+}
+
+TEST_F(OAuthOverHttps, OnlyAPlainFileOfTheDocumentsFolderIsUploaded) {
+    namespace fs = std::filesystem;
+    const fs::path outside = test::makeTempDirectory("oskamir-outside");
+    std::ofstream(outside / "ca.key") << "secret key";
+    std::ofstream(documents_ / "shot.png") << "png";
+    fs::create_directory(documents_ / "sub");
+    std::ofstream(documents_ / "sub" / "shot.png") << "png";
+    fs::create_symlink(outside / "ca.key", documents_ / "link.png");
+    ASSERT_EQ(::mkfifo((documents_ / "pipe.png").c_str(), 0600), 0);
+    server_.server().Post("/m", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    server_.start();
+
+    const std::string refused[] = {
+        "../" + outside.filename().string() + "/ca.key",
+        (outside / "ca.key").string(),
+        "link.png",
+        "pipe.png",
+        "sub",
+        "sub/shot.png",
+        ".",
+        "..",
+        "",
+    };
+    for (const std::string& name : refused) {
+        events_.clear();
+        Answer answer;
+        signer_.makeRequestWithMedia(server_.baseUrl() + "/m", {}, name, "k", std::nullopt, "s", std::nullopt, "POST",
+                                     record(answer));
+        waitFor(answer);
+        EXPECT_TRUE(answer.isError) << name;
+        EXPECT_EQ(answer.response, "the media file " + name + " cannot be read");
+        EXPECT_TRUE(printed("Network error! 0 the media file")) << name;
+    }
+    EXPECT_TRUE(lastSeen().method.empty()) << "a refused name reached the server";
+
+    Answer plain;
+    signer_.makeRequestWithMedia(server_.baseUrl() + "/m", {}, "shot.png", "k", std::nullopt, "s", std::nullopt,
+                                 "POST", record(plain));
+    waitFor(plain);
+    EXPECT_FALSE(plain.isError) << plain.response;
+    EXPECT_EQ(lastSeen().files.find("media_data[]")->second.content, "png");
+    fs::remove_all(outside);
 }
 
 TEST_F(OAuthOverHttps, AFailureWithoutCallbackOnlyPrints) {

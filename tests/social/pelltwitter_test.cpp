@@ -120,6 +120,36 @@ TEST_F(PellTwitterTest, AuthorisedIsReportedBeforeTheTokensAreStored) {
     EXPECT_TRUE(client->isAuthorised());
 }
 
+TEST_F(PellTwitterTest, AccessTokenRequestSendsOnlyTheValuesTheCallbackAddressHolds) {
+    struct Case {
+        std::string query;
+        std::string token, verifier;  // as the service saw them
+    };
+    const Case cases[] = {
+        {"?oauth_token=t1&oauth_verifier=v1", "t1", "v1"},
+        {"?oauth_token=t2", "t2", "<absent>"},
+        {"?oauth_token=t3&oauth_verifier=", "t3", ""},
+        {"?note=oauth_token", "<absent>", "<absent>"},
+    };
+    auto client = makeClient();
+    for (const Case& c : cases) {
+        client->deauthorise();
+        events_.clear();
+        const std::size_t before = service_.count("/oauth/access_token");
+        client->authorise();
+        waitUntil([&] { return popup_.isOpen(); });
+        popup_.navigate(kCallback + c.query);
+        waitUntil([&] { return service_.count("/oauth/access_token") > before; });
+        waitForEvents(1);
+
+        const auto request = service_.requests().back();
+        EXPECT_EQ(request.path, "/oauth/access_token") << c.query;
+        EXPECT_TRUE(request.signatureValid) << c.query;
+        EXPECT_EQ(value(request.params, "oauth_token"), c.token) << c.query;
+        EXPECT_EQ(value(request.params, "oauth_verifier"), c.verifier) << c.query;
+    }
+}
+
 TEST_F(PellTwitterTest, AuthorisationFailures) {
     auto client = makeClient();
     client->authorise();
@@ -129,13 +159,18 @@ TEST_F(PellTwitterTest, AuthorisationFailures) {
     ASSERT_EQ(events_.size(), 1u);
     EXPECT_EQ(events_[0].phase, "failed");
 
-    events_.clear();
-    service_.answerRequestTokenWith("Invalid consumer");
-    client->authorise();
-    waitForEvents(1);
-    EXPECT_EQ(events_[0].phase, "failed");
-    EXPECT_FALSE(popup_.isOpen());
-    EXPECT_FALSE(client->isAuthorised());
+    // No token, and a token in an answer too large to be one: both end the authorisation.
+    const std::string tooLarge = std::string("oauth_token=t&oauth_token_secret=") +
+                                 std::string(HttpOptions{}.maxAnswerBytes, 's');
+    for (const std::string& answer : {std::string("Invalid consumer"), tooLarge}) {
+        events_.clear();
+        service_.answerRequestTokenWith(answer);
+        client->authorise();
+        waitForEvents(1);
+        EXPECT_EQ(events_[0].phase, "failed") << answer.substr(0, 40);
+        EXPECT_FALSE(popup_.isOpen()) << answer.substr(0, 40);
+        EXPECT_FALSE(client->isAuthorised());
+    }
 }
 
 TEST_F(PellTwitterTest, StoredTokensAuthoriseAtOnceWithoutARequest) {

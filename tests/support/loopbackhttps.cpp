@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -107,6 +109,92 @@ MisbehavingServer::~MisbehavingServer() {
     ::shutdown(listener_, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
     ::close(listener_);
+}
+
+DroppingServer::DroppingServer() {
+    listener_ = listenOnLoopback(port_);
+    if (::pipe(wake_) != 0) throw std::runtime_error("cannot make a pipe");
+    thread_ = std::thread([this] { serve(); });
+}
+
+DroppingServer::~DroppingServer() {
+    const char stop = 0;
+    (void)!::write(wake_[1], &stop, 1);
+    if (thread_.joinable()) thread_.join();
+    ::close(listener_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+int DroppingServer::received(const std::string& method) const {
+    std::lock_guard lock(mutex_);
+    const auto found = received_.find(method);
+    return found == received_.end() ? 0 : found->second;
+}
+
+int DroppingServer::connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
+void DroppingServer::serve() {
+    struct Connection {
+        int fd;
+        std::string pending;  // bytes of requests not yet complete
+    };
+    std::vector<Connection> open;
+    constexpr std::size_t kMostConnections = 16;  // a test makes a handful
+    for (;;) {
+        std::vector<pollfd> watched{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        for (const Connection& c : open) watched.push_back({c.fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+        if (watched[0].revents) break;
+        if (watched[1].revents & POLLIN) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd >= 0 && open.size() >= kMostConnections) {
+                ::close(fd);
+            } else if (fd >= 0) {
+                open.push_back({fd, {}});
+                std::lock_guard lock(mutex_);
+                ++connections_;
+            }
+        }
+        for (std::size_t i = 2; i < watched.size(); ++i) {
+            if (!watched[i].revents) continue;
+            Connection& c = open[i - 2];
+            char buffer[4096];
+            const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
+            bool drop = n <= 0;
+            if (n > 0) c.pending.append(buffer, static_cast<std::size_t>(n));
+            // Every complete request in what has arrived: the head, then a body of Content-Length.
+            for (std::size_t end; !drop && (end = c.pending.find("\r\n\r\n")) != std::string::npos;) {
+                std::string head = c.pending.substr(0, end);
+                std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
+                std::size_t length = 0;
+                if (const auto at = head.find("\r\ncontent-length:"); at != std::string::npos)
+                    length = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+                if (c.pending.size() < end + 4 + length) break;
+                const std::string method = c.pending.substr(0, c.pending.find(' '));
+                c.pending.erase(0, end + 4 + length);
+                {
+                    std::lock_guard lock(mutex_);
+                    ++received_[method];
+                }
+                if (method == "GET") {
+                    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok";
+                    (void)!::write(c.fd, answer.data(), answer.size());
+                } else {
+                    drop = true;
+                }
+            }
+            if (drop) {
+                ::close(c.fd);
+                c.fd = -1;
+            }
+        }
+        open.erase(std::remove_if(open.begin(), open.end(), [](const Connection& c) { return c.fd < 0; }), open.end());
+    }
+    for (const Connection& c : open) ::close(c.fd);
 }
 
 Params parseAuthorizationHeader(const std::string& header) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,6 +51,30 @@ public:
 private:
     int listener_ = -1;
     int port_ = 0;
+    std::thread thread_;
+};
+
+// A plain-HTTP listener on 127.0.0.1 that answers every GET "200 ok" and keeps the
+// connection open for the next request, but reads any other request in full and then
+// drops its connection without a word, as a service dying mid-request would. It
+// counts the requests that reached it, by method.
+class DroppingServer {
+public:
+    DroppingServer();
+    ~DroppingServer();
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int received(const std::string& method) const;
+    int connections() const;
+
+private:
+    void serve();
+
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> received_;
+    int connections_ = 0;
     std::thread thread_;
 };
 

@@ -9,12 +9,32 @@
 
 namespace osk {
 
+namespace {
+
+// Where libcurl's callbacks put an answer, up to the cap.
+struct AnswerSink {
+    HttpResponse* response = nullptr;
+    std::size_t maxBytes = 0;
+    std::size_t headerBytes = 0;
+    bool tooLarge = false;
+
+    // Whether `more` bytes still fit beside `held`; past the cap the transfer stops.
+    bool fits(std::size_t held, std::size_t more) {
+        if (more <= maxBytes && held <= maxBytes - more) return true;
+        tooLarge = true;
+        return false;
+    }
+};
+
+}  // namespace
+
 struct HttpClient::Transfer {
     CURL* handle = nullptr;
     curl_slist* headerList = nullptr;
     HttpRequest request;
     HttpCallback onDone;
     HttpResponse response;
+    AnswerSink sink{&response};
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -25,13 +45,19 @@ struct HttpClient::Transfer {
 
 namespace {
 
+// Returning fewer bytes than were given ends the transfer with a write error.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpResponse*>(user)->body.append(data, size * count);
+    auto& sink = *static_cast<AnswerSink*>(user);
+    if (!sink.fits(sink.response->body.size(), size * count)) return 0;
+    sink.response->body.append(data, size * count);
     return size * count;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto& response = *static_cast<HttpResponse*>(user);
+    auto& sink = *static_cast<AnswerSink*>(user);
+    if (!sink.fits(sink.headerBytes, size * count)) return 0;
+    sink.headerBytes += size * count;
+    auto& response = *sink.response;
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
@@ -86,6 +112,7 @@ void HttpClient::send(HttpRequest request, HttpCallback onDone) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->onDone = std::move(onDone);
+    transfer->sink.maxBytes = options_.maxAnswerBytes;
     CURL* handle = curl_easy_init();
     if (!handle) {
         fail("the HTTP client could not start a transfer", std::move(transfer->onDone));
@@ -104,13 +131,19 @@ void HttpClient::send(HttpRequest request, HttpCallback onDone) {
     if (!options_.caBundle.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer->error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer->response);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer->sink);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer->response);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer->sink);
 
     if (r.method == "GET") {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
+        // A request that changes something is sent once. libcurl sends a request again,
+        // unasked, on a new connection when a kept-alive one dies before any answer
+        // byte: the service could then act twice. A connection of its own, closed after
+        // it, leaves nothing to resend on.
+        curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
         if (r.method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -159,9 +192,13 @@ void HttpClient::poll() {
 
         HttpResponse& response = transfer->response;
         curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
-        if (result != CURLE_OK) {
+        if (transfer->sink.tooLarge || result != CURLE_OK) {
+            // What arrived of an answer that did not complete is no answer.
             response.isError = true;
-            response.body = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+            response.headers.clear();
+            response.body = transfer->sink.tooLarge
+                                ? "the answer is larger than " + std::to_string(transfer->sink.maxBytes) + " bytes"
+                                : transfer->error[0] ? transfer->error : curl_easy_strerror(result);
         }
         done.push_back(std::move(transfer));
     }

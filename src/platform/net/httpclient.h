@@ -1,6 +1,7 @@
 // The asynchronous HTTP client: requests start at once and never block; poll() runs
 // the transfers once a frame and delivers each answer to its callback on the calling
-// (main) thread. TLS peers and host names are always verified.
+// (main) thread. TLS peers and host names are always verified. A request other than a
+// GET goes out at most once: on a connection of its own, never resent on a new one.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,9 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 struct HttpOptions {
     long timeoutMs = 30000;  // the whole request, connection included
     std::string caBundle;    // a PEM file of trusted authorities; empty: the system's
+    // The most an answer may bring, its body and its headers each: far above any answer
+    // of the services the game talks to. A larger answer fails the request.
+    std::size_t maxAnswerBytes = 4 * 1024 * 1024;
 
     // From the settings `httpTimeoutMs` and `caBundle`; defaults where they are missing.
     static HttpOptions fromSettings(const Settings& settings);
