@@ -1,6 +1,8 @@
 // What one frame costs: the engine's logic frame with physics plus the software drawing
 // of a 480x320 frame, against the same Box2D world stepped bare. Both play the same
 // 3-second episode (30 boxes falling onto a static ground) from the start each time.
+// Then the same on level 8 while its ghost flies into the structure: the whole frame in
+// the runner's engine, against a bare copy of its Box2D world taken at the launch.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+
+#include "app/headless/runner.h"
 
 #include "platform/engine.h"
 #include "platform/render/fonts.h"
@@ -129,5 +133,105 @@ void BM_BareBox2dStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEpisodeFrames);
 }
 BENCHMARK(BM_BareBox2dStep)->Unit(benchmark::kMillisecond);
+
+// The ghost is let go at 4.2 s and flies for a second, through the structure.
+constexpr const char* kLevelEightLaunch =
+    "wait 4200\n"
+    "touch began 150 195\n"
+    "touch moved 70 255\n"
+    "touch ended 70 255\n";
+constexpr int kShotFrames = 30;
+
+std::unique_ptr<osk::headless::Runner> launchedLevelEight() {
+    osk::headless::RunnerOptions options;
+    options.scene = "level8";
+    auto runner = std::make_unique<osk::headless::Runner>(options);
+    runner->run(kLevelEightLaunch);
+    return runner;
+}
+
+// Bodies, fixtures and their motion as they are, in a world of Box2D's own.
+std::unique_ptr<b2World> bareCopy(const b2World& world) {
+    auto copy = std::make_unique<b2World>(world.GetGravity());
+    copy->SetAllowSleeping(world.GetAllowSleeping());
+    copy->SetContinuousPhysics(world.GetContinuousPhysics());
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        b2BodyDef def;
+        def.type = body->GetType();
+        def.position = body->GetPosition();
+        def.angle = body->GetAngle();
+        def.linearVelocity = body->GetLinearVelocity();
+        def.angularVelocity = body->GetAngularVelocity();
+        def.linearDamping = body->GetLinearDamping();
+        def.angularDamping = body->GetAngularDamping();
+        def.allowSleep = body->IsSleepingAllowed();
+        def.awake = body->IsAwake();
+        def.fixedRotation = body->IsFixedRotation();
+        def.bullet = body->IsBullet();
+        def.enabled = body->IsEnabled();
+        def.gravityScale = body->GetGravityScale();
+        b2Body* made = copy->CreateBody(&def);
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            b2FixtureDef fixtureDef;
+            fixtureDef.shape = fixture->GetShape();
+            fixtureDef.friction = fixture->GetFriction();
+            fixtureDef.restitution = fixture->GetRestitution();
+            fixtureDef.density = fixture->GetDensity();
+            fixtureDef.isSensor = fixture->IsSensor();
+            fixtureDef.filter = fixture->GetFilterData();
+            made->CreateFixture(&fixtureDef);
+        }
+    }
+    return copy;
+}
+
+void BM_LevelEightShotFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runner = launchedLevelEight();
+        osk::OffscreenTarget target(480, 320);
+        osk::Renderer renderer(target.renderer(), runner->engine().resources());
+        // The images are decoded once, as in play, before the frames that are measured.
+        renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
+        renderer.draw(*osk::display::stage());
+        renderer.endFrame();
+        SDL_RenderFlush(target.renderer());
+        state.ResumeTiming();
+
+        for (int frame = 0; frame < kShotFrames; ++frame) {
+            runner->engine().stepFrame();
+            renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
+            renderer.draw(*osk::display::stage());
+            renderer.endFrame();
+            SDL_RenderFlush(target.renderer());
+        }
+
+        state.PauseTiming();
+        runner.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kShotFrames);
+}
+BENCHMARK(BM_LevelEightShotFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LevelEightShotBareStep(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runner = launchedLevelEight();
+        auto world = bareCopy(*runner->engine().physics().box2d());
+        state.ResumeTiming();
+
+        for (int frame = 0; frame < kShotFrames; ++frame) {
+            world->Step(1.0f / osk::kFramesPerSecond, osk::kVelocityIterations, osk::kPositionIterations);
+        }
+
+        state.PauseTiming();
+        world.reset();
+        runner.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kShotFrames);
+}
+BENCHMARK(BM_LevelEightShotBareStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

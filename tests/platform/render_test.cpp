@@ -1,5 +1,6 @@
 // The renderer on an offscreen target: letterbox, "@2x" choice, transforms, alpha,
-// visibility, placeholders, circles and Cyrillic text, checked on the pixels drawn.
+// visibility, placeholders, circles and Cyrillic text, checked on the pixels drawn; and
+// how far its fast paths stray from SDL's blended and rotated copies of the same image.
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "platform/physics/physicsworld.h"
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
+#include "support/sdlallocations.h"
 
 namespace osk {
 namespace {
@@ -37,6 +41,24 @@ void writeImage(const std::filesystem::path& file, Rgb left, Rgb right) {
     SDL_FreeSurface(surface);
 }
 
+// A plank: a wood-like grain of stripes and knots inside a dark 2-pixel border, every
+// pixel opaque, or with a see-through band across its middle.
+void writePlank(const std::filesystem::path& file, bool seeThroughBand) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 60, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const bool border = x < 2 || y < 2 || x >= 58 || y >= 18;
+            const int grain = (x * 7 + y * 13) % 40 + ((x / 9 + y / 5) % 2) * 30;
+            const int alpha = seeThroughBand && y >= 8 && y < 12 ? 0 : 255;
+            static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] =
+                border ? SDL_MapRGBA(surface->format, 60, 30, 10, alpha)
+                       : SDL_MapRGBA(surface->format, 150 + grain, 90 + grain / 2, 40, alpha);
+        }
+    }
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -46,6 +68,8 @@ protected:
         writeImage(resources_ / "halves.png", kRed, kBlue);
         writeImage(resources_ / "both.png", kGreen, kGreen);
         writeImage(resources_ / "both@2x.png", kBlue, kBlue);
+        writePlank(resources_ / "plank.png", false);
+        writePlank(resources_ / "banded.png", true);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(resources_); }
 
@@ -71,7 +95,77 @@ protected:
         return {r, g, b};
     }
 
+    // The same picture drawn by SDL alone on a 480 x 320 target: a grey ground, then the
+    // image with blending, turned about its centre by a rotated copy.
+    void drawReference(const std::string& file, double x, double y, double w, double h, double degrees,
+                       Uint8 alpha = 255) {
+        reference_ = std::make_unique<OffscreenTarget>(480, 320);
+        SDL_Renderer* r = reference_->renderer();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, 90, 110, 130, 255);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_Texture* texture = IMG_LoadTexture(r, (resources_ / file).c_str());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureAlphaMod(texture, alpha);
+        const SDL_FRect box{static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
+                            static_cast<float>(h)};
+        if (degrees == 0) {
+            SDL_RenderCopyF(r, texture, nullptr, &box);
+        } else {
+            SDL_RenderCopyExF(r, texture, nullptr, &box, degrees, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(texture);
+    }
+    // The same picture through the renderer: the grey ground as a rectangle, then the image.
+    void drawThroughRenderer(const std::string& file, double x, double y, double w, double h, double degrees,
+                             double alpha = 1) {
+        root_ = std::make_shared<Group>();
+        auto ground = display::newRect(0, 0, 480, 320, root_.get());
+        ground->setFillColor(90, 110, 130);
+        auto image = display::newImageRect(file, w, h, root_.get());
+        image->x = x, image->y = y;
+        image->rotation = degrees;
+        image->alpha = alpha;
+        drawAt(480, 320);
+    }
+    struct Difference {
+        int largest = 0;       // of any channel of any pixel
+        double mean = 0;       // over the channels of every pixel
+        long far = 0;          // pixels off by more than 64 in a channel
+    };
+    Difference differenceFromReference() const {
+        Difference d;
+        long total = 0;
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                const Rgb a = pixel(x, y), b = pixelOf(*reference_, x, y);
+                int worst = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int off = std::abs(a[c] - b[c]);
+                    worst = std::max(worst, off);
+                    d.mean += off;
+                }
+                d.largest = std::max(d.largest, worst);
+                d.far += worst > 64;
+                ++total;
+            }
+        }
+        d.mean /= 3.0 * total;
+        return d;
+    }
+    static Rgb pixelOf(const OffscreenTarget& target, int x, int y) {
+        SDL_Surface* s = target.surface();
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return {r, g, b};
+    }
+
     static inline std::filesystem::path resources_;
+    std::unique_ptr<OffscreenTarget> reference_;
     GroupPtr root_;
     std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<Renderer> renderer_;
@@ -246,6 +340,76 @@ TEST_F(RenderTest, AnOutlinedTextIsRimmedAroundItsGlyphsAtEveryScale) {
             EXPECT_GE(rim, 4 * scale - 2);
             EXPECT_LE(rim, 4 * scale + 1);
         }
+    }
+}
+
+// Opaque art is copied without blending where it is wholly opaque; that must give the
+// very pixels blending gives, and anything that lets the ground through must still blend.
+TEST_F(RenderTest, UprightImagesDrawTheSamePixelsAsABlendedCopy) {
+    struct Case {
+        const char* file;
+        double x, y, w, h, alpha;
+    };
+    const Case cases[] = {
+        {"plank.png", 240, 160, 60, 20, 1},          // at its own size
+        {"plank.png", 200.3, 140.6, 150, 50, 1},     // scaled up, off the pixel grid
+        {"plank.png", 240, 160, 45, 15, 1},          // scaled down
+        {"plank.png", 240, 160, 120, 40, 0.5},       // faded: the ground shows through
+        {"banded.png", 240, 160, 120, 40, 1},        // the band lets the ground through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.w) + " alpha " + std::to_string(c.alpha));
+        drawThroughRenderer(c.file, c.x, c.y, c.w, c.h, 0, c.alpha);
+        drawReference(c.file, c.x, c.y, c.w, c.h, 0, static_cast<Uint8>(std::lround(c.alpha * 255)));
+        EXPECT_EQ(differenceFromReference().largest, 0);
+    }
+}
+
+// Turned images are drawn as textured triangles instead of through a rotated copy of the
+// image each frame. Against that copy: inside, nearest texels instead of interpolated
+// ones; on the edges, no smoothing. The tolerance: over the 480 x 320 frame the mean
+// stays within 1 level, and the pixels off by more than a quarter of the range (on the
+// edges) are at most three for each pixel of the edges' length.
+TEST_F(RenderTest, TurnedImagesStayNearARotatedCopy) {
+    struct Case {
+        const char* file;
+        double w, h, degrees;
+        double edges() const { return 2 * (w + h) + (std::string(file) == "banded.png" ? 2 * w : 0); }
+    };
+    const Case cases[] = {
+        {"plank.png", 60, 20, 0.01},   // a resting piece's tiny angle: drawn upright
+        {"plank.png", 60, 20, 3},
+        {"plank.png", 120, 40, 8},     // at twice the size, as on a dense screen
+        {"plank.png", 60, 20, 30},
+        {"plank.png", 90, 30, 125},
+        {"banded.png", 120, 40, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.w) + " turned " + std::to_string(c.degrees));
+        drawThroughRenderer(c.file, 240, 160, c.w, c.h, c.degrees);
+        drawReference(c.file, 240, 160, c.w, c.h, c.degrees);
+        const Difference d = differenceFromReference();
+        EXPECT_LE(d.mean, 1.0);
+        EXPECT_LE(d.far, 3 * c.edges());
+    }
+}
+
+// A box stretched far beyond the target (a drag far off the screen stretches the aim
+// arrow so) costs what shows of it, not what its scaled image would.
+TEST_F(RenderTest, AHugeTurnedImageCostsOnlyWhatShows) {
+    for (const double degrees : {0.0, 30.0, 125.0}) {
+        SCOPED_TRACE(degrees);
+        root_ = std::make_shared<Group>();
+        auto huge = display::newImageRect("plank.png", 60, 20, root_.get());
+        huge->x = -2000, huge->y = 300;
+        huge->xScale = huge->yScale = 3000;
+        huge->rotation = degrees;
+        target_ = std::make_unique<OffscreenTarget>(480, 320);
+        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_);
+        redraw();  // loads the image
+        test::SdlAllocationWatch watch;
+        redraw();
+        EXPECT_LT(watch.largest(), 4u * 480 * 320 * 4);
     }
 }
 

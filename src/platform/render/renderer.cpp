@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <numbers>
 #include <system_error>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace osk {
 
@@ -20,6 +25,13 @@ namespace {
 // frame would otherwise pile them up); the grace spares texts that blink.
 constexpr long kTextGraceFrames = 60;
 constexpr double kHighDensity = 2.0;
+constexpr int kMaxCircleSegments = 96;
+// A box turned so little that no corner moves this far (in target pixels) from where the
+// upright box has it is drawn upright: a plain scaled copy, the cheapest draw there is.
+constexpr double kUprightPixels = 0.25;
+// Upright copies are handed over whole only while they stay this near the target; a box
+// reaching farther is cut to the target first, so that its cost follows what shows.
+constexpr double kCopyReach = 4096;
 
 std::string highDensityName(const std::string& file) {
     const auto slash = file.rfind('/');
@@ -31,6 +43,50 @@ std::string highDensityName(const std::string& file) {
 SDL_Color toSdl(Color color, double alpha) {
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(color.a * alpha, 0.0, 255.0)));
     return {color.r, color.g, color.b, a};
+}
+
+// A point of a box on the target with its place in the texture (0 to 1 across).
+struct ClipPoint {
+    double x, y, u, v;
+};
+
+// One step of cutting a convex polygon to a half plane: keeps the points where
+// side(p) >= 0 and adds those where an edge crosses the line.
+template <class Side>
+int clipToSide(const ClipPoint* in, int count, ClipPoint* out, Side side) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const ClipPoint& a = in[i];
+        const ClipPoint& b = in[(i + 1) % count];
+        const double sa = side(a), sb = side(b);
+        if (sa >= 0) out[kept++] = a;
+        if ((sa >= 0) != (sb >= 0)) {
+            const double t = sa / (sa - sb);
+            out[kept++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+        }
+    }
+    return kept;
+}
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool everyPixelOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) return false;
+        }
+    }
+    return true;
+}
+
+void collectImages(const DisplayObject& object, const std::function<void(const std::string&)>& visit) {
+    if (auto* group = dynamic_cast<const Group*>(&object)) {
+        for (const auto& child : group->children()) {
+            if (child) collectImages(*child, visit);
+        }
+    } else if (auto* image = dynamic_cast<const ImageRect*>(&object)) {
+        visit(image->file());
+    }
 }
 
 }  // namespace
@@ -52,8 +108,10 @@ Renderer::Renderer(SDL_Renderer* target, std::filesystem::path resources)
     : target_(target), resources_(std::move(resources)), fonts_(sharedFontLibrary()) {}
 
 Renderer::~Renderer() {
-    for (auto& [file, texture] : images_) {
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& cache : images_) {
+        for (auto& [file, entry] : cache) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+        }
     }
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
 }
@@ -81,6 +139,38 @@ void Renderer::endFrame() {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
+}
+
+void Renderer::sceneSwitched(std::initializer_list<const DisplayObject*> roots) {
+    ++scene_;
+    for (const DisplayObject* root : roots) {
+        if (!root) continue;
+        collectImages(*root, [this](const std::string& file) {
+            for (auto& cache : images_) {
+                if (auto found = cache.find(file); found != cache.end()) found->second.lastScene = scene_;
+            }
+        });
+    }
+    bool released = false;
+    for (auto& cache : images_) {
+        std::erase_if(cache, [&](auto& item) {
+            if (item.second.lastScene + 1 >= scene_) return false;
+            if (item.second.texture) SDL_DestroyTexture(item.second.texture), released = true;
+            return true;
+        });
+    }
+#if defined(__GLIBC__)
+    // Decoded images are large blocks the allocator would otherwise keep for itself.
+    if (released) malloc_trim(0);
+#endif
+}
+
+std::vector<std::string> Renderer::residentImages() const {
+    std::vector<std::string> files;
+    for (const auto& [file, entry] : images_[letterbox_.scale >= kHighDensity ? 1 : 0]) {
+        if (entry.texture) files.push_back(file);
+    }
+    return files;
 }
 
 std::string Renderer::chosenFile(const std::string& file) const {
@@ -128,87 +218,146 @@ void Renderer::drawObject(const DisplayObject& object, double parentAlpha) {
     }
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& file) {
-    const auto key = std::make_pair(file, letterbox_.scale >= kHighDensity);
-    if (auto found = images_.find(key); found != images_.end()) return found->second;
-    SDL_Texture* texture = IMG_LoadTexture(target_, (resources_ / chosenFile(file)).c_str());
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else if (warned_.insert(file).second) {
-        std::cerr << "oskamir: missing image " << file << " in " << resources_.string() << "\n";
+Renderer::Image& Renderer::image(const std::string& file) {
+    auto& cache = images_[letterbox_.scale >= kHighDensity ? 1 : 0];
+    auto found = cache.find(file);
+    if (found == cache.end()) {
+        Image loaded;
+        SDL_Surface* decoded = IMG_Load((resources_ / chosenFile(file)).c_str());
+        SDL_Surface* pixels = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (pixels) {
+            loaded.opaque = everyPixelOpaque(pixels);
+            // Opaque art in the target's own format is copied row by row; art that lets
+            // the background through keeps the format it decodes to, and so its blending.
+            loaded.texture = SDL_CreateTextureFromSurface(target_, loaded.opaque ? pixels : decoded);
+        }
+        if (loaded.texture) {
+            SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
+        } else if (warned_.insert(file).second) {
+            std::cerr << "oskamir: missing image " << file << " in " << resources_.string() << "\n";
+        }
+        if (pixels) SDL_FreeSurface(pixels);
+        if (decoded) SDL_FreeSurface(decoded);
+        found = cache.emplace(file, loaded).first;
     }
-    images_.emplace(key, texture);
-    return texture;
+    found->second.lastScene = scene_;
+    return found->second;
 }
 
-void Renderer::drawImage(const ImageRect& image, const Frame& frame) {
-    if (SDL_Texture* texture = imageTexture(image.file())) {
-        drawTexture(texture, image.width(), image.height(), frame, Color{255, 255, 255, 255});
+void Renderer::drawImage(const ImageRect& object, const Frame& frame) {
+    const Image& entry = image(object.file());
+    if (entry.texture) {
+        drawTexture(entry.texture, entry.opaque, object.width(), object.height(), frame, Color{255, 255, 255, 255});
     } else {
-        drawPlaceholder(image.width(), image.height(), frame);
+        drawPlaceholder(object.width(), object.height(), frame);
     }
 }
 
-void Renderer::drawTexture(SDL_Texture* texture, double width, double height, const Frame& frame, Color tint) {
+bool Renderer::uprightBox(const Frame& frame, double width, double height, SDL_FRect& box) {
+    // Unsheared, the box's transform is a rotation after a scale; a negative determinant
+    // is a mirror image.
+    const double sx = std::hypot(frame.ux, frame.uy), vLength = std::hypot(frame.vx, frame.vy);
+    const bool sheared = std::abs(frame.ux * frame.vx + frame.uy * frame.vy) > 1e-6 * sx * vLength;
+    const double sy = frame.determinant() / sx;
+    const double w = width * sx, h = height * std::abs(sy);
+    const bool upright = !sheared && sy > 0 && frame.ux > 0 &&
+                         std::abs(frame.uy / sx) * std::hypot(w, h) / 2 < kUprightPixels;
+    const bool near = std::abs(frame.centre.x) + w / 2 < kCopyReach && std::abs(frame.centre.y) + h / 2 < kCopyReach;
+    if (!upright || !near) return false;
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    box = {frame.centre.x - fw / 2, frame.centre.y - fh / 2, fw, fh};
+    return true;
+}
+
+void Renderer::drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame,
+                           Color tint) {
     const double sx = std::hypot(frame.ux, frame.uy), vLength = std::hypot(frame.vx, frame.vy);
     if (sx <= 0 || vLength <= 0 || frame.determinant() == 0) return;
     const SDL_Color color = toSdl(tint, frame.alpha);
-    const bool sheared = std::abs(frame.ux * frame.vx + frame.uy * frame.vy) > 1e-6 * sx * vLength;
-    if (sheared) {
-        // A rotated parent scaled unevenly skews its children: only a textured quad draws that.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        drawQuad(texture, width, height, frame, color);
+    // Where nothing shows through, blending gives the same pixels at many times the cost.
+    SDL_SetTextureBlendMode(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+
+    SDL_FRect destination;
+    if (uprightBox(frame, width, height, destination)) {
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyF(target_, texture, nullptr, &destination);
         return;
     }
-    // Otherwise the box's transform is a rotation after a scale; a negative determinant
-    // is a mirror image, drawn as a vertical flip under the rotation.
-    const double sy = frame.determinant() / sx;
-    const double angle = std::atan2(frame.uy, frame.ux) * 180 / std::numbers::pi;
-    const auto w = static_cast<float>(width * sx), h = static_cast<float>(height * std::abs(sy));
-    const SDL_FRect destination{frame.centre.x - w / 2, frame.centre.y - h / 2, w, h};
-    const SDL_FPoint pivot{w / 2, h / 2};
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(target_, texture, nullptr, &destination, angle, &pivot,
-                      sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // Turned, mirrored or skewed: textured triangles, which no renderer turns through a
+    // copy of the image.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    drawQuad(texture, width, height, frame, color);
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color) {
     const double hw = width / 2, hh = height / 2;
-    const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{frame.at(-hw, -hh), color, {0, 0}},
-                                             SDL_Vertex{frame.at(hw, -hh), color, {1, 0}},
-                                             SDL_Vertex{frame.at(hw, hh), color, {1, 1}},
-                                             SDL_Vertex{frame.at(-hw, hh), color, {0, 1}}};
-    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(target_, texture, vertices.data(), 4, indices.data(), 6);
+    auto corner = [&](double bx, double by, double u, double v) {
+        return ClipPoint{frame.centre.x + bx * frame.ux + by * frame.vx, frame.centre.y + bx * frame.uy + by * frame.vy,
+                         u, v};
+    };
+    // Up to eight corners once a box is cut by the four sides of the target.
+    std::array<ClipPoint, 8> polygon{corner(-hw, -hh, 0, 0), corner(hw, -hh, 1, 0), corner(hw, hh, 1, 1),
+                                     corner(-hw, hh, 0, 1)};
+    int count = 4;
+    // A pixel beyond each side, so that the cut edges themselves never show.
+    const double left = -1, top = -1, right = targetWidth_ + 1.0, bottom = targetHeight_ + 1.0;
+    const bool inside = std::all_of(polygon.begin(), polygon.begin() + 4, [&](const ClipPoint& p) {
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+    });
+    if (!inside) {
+        std::array<ClipPoint, 8> cut;
+        count = clipToSide(polygon.data(), count, cut.data(), [&](const ClipPoint& p) { return p.x - left; });
+        count = clipToSide(cut.data(), count, polygon.data(), [&](const ClipPoint& p) { return right - p.x; });
+        count = clipToSide(polygon.data(), count, cut.data(), [&](const ClipPoint& p) { return p.y - top; });
+        count = clipToSide(cut.data(), count, polygon.data(), [&](const ClipPoint& p) { return bottom - p.y; });
+        if (count < 3) return;
+    }
+    std::array<SDL_Vertex, 8> vertices;
+    for (int i = 0; i < count; ++i) {
+        const ClipPoint& p = polygon[i];
+        vertices[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)},
+                       color,
+                       {static_cast<float>(p.u), static_cast<float>(p.v)}};
+    }
+    std::array<int, 18> indices;
+    for (int i = 0; i + 2 < count; ++i) {
+        indices[3 * i] = 0, indices[3 * i + 1] = i + 1, indices[3 * i + 2] = i + 2;
+    }
+    SDL_RenderGeometry(target_, texture, vertices.data(), count, indices.data(), 3 * (count - 2));
 }
 
 void Renderer::drawRect(const Rect& rect, const Frame& frame) {
     const SDL_Color color = toSdl(rect.fillColor, frame.alpha);
     if (color.a == 0) return;
-    drawQuad(nullptr, rect.width(), rect.height(), frame, color);
+    SDL_SetRenderDrawBlendMode(target_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect box;
+    if (uprightBox(frame, rect.width(), rect.height(), box)) {
+        SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(target_, &box);
+    } else {
+        drawQuad(nullptr, rect.width(), rect.height(), frame, color);
+    }
 }
 
 void Renderer::drawCircle(const Circle& circle, const Frame& frame) {
     const SDL_Color color = toSdl(circle.fillColor, frame.alpha);
     if (color.a == 0) return;
+    SDL_SetRenderDrawBlendMode(target_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const double r = circle.radius();
     const double pixels = r * std::sqrt(std::abs(frame.determinant()));
-    const int segments = std::clamp(static_cast<int>(pixels) + 12, 16, 96);
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(segments + 1);
-    indices.reserve(segments * 3);
-    vertices.push_back({frame.at(0, 0), color, {}});
+    const int segments = std::clamp(static_cast<int>(pixels) + 12, 16, kMaxCircleSegments);
+    std::array<SDL_Vertex, kMaxCircleSegments + 1> vertices;
+    std::array<int, kMaxCircleSegments * 3> indices;
+    vertices[0] = {frame.at(0, 0), color, {}};
     for (int i = 0; i < segments; ++i) {
         const double t = 2 * std::numbers::pi * i / segments;
-        vertices.push_back({frame.at(r * std::cos(t), r * std::sin(t)), color, {}});
-        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
+        vertices[1 + i] = {frame.at(r * std::cos(t), r * std::sin(t)), color, {}};
+        indices[3 * i] = 0, indices[3 * i + 1] = 1 + i, indices[3 * i + 2] = 1 + (i + 1) % segments;
     }
-    SDL_RenderGeometry(target_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(target_, nullptr, vertices.data(), segments + 1, indices.data(), segments * 3);
 }
 
 namespace {
@@ -241,7 +390,7 @@ void Renderer::drawText(const Text& text, const Frame& frame) {
     // Rendered at the size it shows at, so that a text scaled down stays sharp.
     const double pixelsPerUnit = std::sqrt(std::abs(frame.determinant()));
     const int pixelSize = fontPixelSize(text.size(), pixelsPerUnit);
-    TextKey key{text.text(), text.font(), pixelSize};
+    TextKeyView key{text.text(), text.font(), pixelSize};
     if (text.outlineWidth > 0) {
         key.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
         key.fill = packed(Color{text.textColor.r, text.textColor.g, text.textColor.b, 255});
@@ -262,12 +411,13 @@ void Renderer::drawText(const Text& text, const Frame& frame) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const double grow = key.outlinePixels * text.size() / pixelSize;
-        found = texts_.emplace(key, TextTexture{texture, frameNumber_, grow}).first;
+        const TextKey stored{text.text(), text.font(), pixelSize, key.outlinePixels, key.fill, key.outline};
+        found = texts_.emplace(stored, TextTexture{texture, frameNumber_, grow}).first;
     }
     found->second.lastUsed = frameNumber_;
     const double grow = found->second.grow;
     const Color tint = key.outlinePixels > 0 ? Color{255, 255, 255, text.textColor.a} : text.textColor;
-    drawTexture(found->second.texture, text.width() + 2 * grow, text.height() + 2 * grow, frame, tint);
+    drawTexture(found->second.texture, false, text.width() + 2 * grow, text.height() + 2 * grow, frame, tint);
 }
 
 void Renderer::drawPlaceholder(double width, double height, const Frame& frame) {
@@ -275,6 +425,7 @@ void Renderer::drawPlaceholder(double width, double height, const Frame& frame) 
     const SDL_Color color = toSdl(Color{255, 0, 255, 255}, frame.alpha);
     const std::array<SDL_FPoint, 5> outline{frame.at(-hw, -hh), frame.at(hw, -hh), frame.at(hw, hh), frame.at(-hw, hh),
                                             frame.at(-hw, -hh)};
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, color.a);
     SDL_RenderDrawLinesF(target_, outline.data(), 5);
     SDL_RenderDrawLineF(target_, outline[0].x, outline[0].y, outline[2].x, outline[2].y);

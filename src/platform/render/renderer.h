@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/display/displayobject.h"
 #include "platform/render/fonts.h"
@@ -18,6 +21,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_FRect;
 
 namespace osk {
 
@@ -36,6 +40,15 @@ public:
     // Drops text textures that were not drawn this frame.
     void endFrame();
 
+    // Called when another scene is on show, with the trees that will be drawn: releases
+    // the images that neither these trees name nor the scene before drew since the last
+    // switch. What the new scene shows is kept, and so is what the scene just left drew,
+    // so that a loading screen between two levels does not make the second load again
+    // what both share.
+    void sceneSwitched(std::initializer_list<const DisplayObject*> roots);
+    // The image files loaded at the current density, in name order (tests, diagnostics).
+    std::vector<std::string> residentImages() const;
+
     // The file that is drawn for an image name at the current scale: the name with "@2x"
     // before its extension where a pixel density of 2 or more has that file, else the name.
     std::string chosenFile(const std::string& file) const;
@@ -48,15 +61,35 @@ private:
         // An outlined text is made in its colours; a plain one white, tinted as drawn.
         int outlinePixels = 0;
         std::uint32_t fill = 0, outline = 0;
-        bool operator<(const TextKey& other) const {
-            return std::tie(text, font, pixelSize, outlinePixels, fill, outline) <
-                   std::tie(other.text, other.font, other.pixelSize, other.outlinePixels, other.fill, other.outline);
+    };
+    struct TextKeyView {
+        std::string_view text, font;
+        int pixelSize;
+        int outlinePixels = 0;
+        std::uint32_t fill = 0, outline = 0;
+    };
+    // Found by views, so that a lookup in a frame copies no string.
+    struct TextOrder {
+        using is_transparent = void;
+        template <class K>
+        static auto tied(const K& key) {
+            return std::tuple<std::string_view, std::string_view, int, int, std::uint32_t, std::uint32_t>(
+                key.text, key.font, key.pixelSize, key.outlinePixels, key.fill, key.outline);
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return tied(a) < tied(b);
         }
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         long lastUsed = 0;
         double grow = 0;  // pixels the outline adds on each side, over the pixels of one text unit
+    };
+    struct Image {
+        SDL_Texture* texture = nullptr;  // null when the file is missing or unreadable
+        bool opaque = false;             // no pixel lets what is below show through
+        std::uint64_t lastScene = 0;     // the scene count when it was last drawn or named
     };
 
     void drawObject(const DisplayObject& object, double parentAlpha);
@@ -65,10 +98,12 @@ private:
     void drawCircle(const Circle& circle, const Frame& frame);
     void drawText(const Text& text, const Frame& frame);
     void drawPlaceholder(double width, double height, const Frame& frame);
-    void drawTexture(SDL_Texture* texture, double width, double height, const Frame& frame, Color tint);
-    // The object's box as two triangles; without a texture, filled with the colour.
+    // Whether the box is drawn as an upright rectangle (turned by less than shows), and where.
+    bool uprightBox(const Frame& frame, double width, double height, SDL_FRect& box);
+    void drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame, Color tint);
+    // The object's box as triangles, cut to the target; without a texture, filled with the colour.
     void drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color);
-    SDL_Texture* imageTexture(const std::string& file);
+    Image& image(const std::string& file);
 
     SDL_Renderer* target_;
     std::filesystem::path resources_;
@@ -76,9 +111,10 @@ private:
     Letterbox letterbox_;
     int targetWidth_ = 0, targetHeight_ = 0;
     long frameNumber_ = 0;
-    std::map<std::pair<std::string, bool>, SDL_Texture*> images_;  // by name and density; null when missing
+    std::uint64_t scene_ = 0;  // scene switches seen
+    std::map<std::string, Image, std::less<>> images_[2];  // by name, at low and high density
     std::set<std::string> warned_;
-    std::map<TextKey, TextTexture> texts_;
+    std::map<TextKey, TextTexture, TextOrder> texts_;
 };
 
 }  // namespace osk
