@@ -1,10 +1,8 @@
 #include "platform/net/httpclient.h"
 
-#include <mutex>
 #include <vector>
 
-#include <curl/curl.h>
-
+#include "platform/net/curlapi.h"
 #include "platform/runtime/eventlog.h"
 
 namespace osk {
@@ -37,9 +35,10 @@ struct HttpClient::Transfer {
     AnswerSink sink{&response};
     char error[CURL_ERROR_SIZE] = {};
 
+    // A transfer holds a handle or a list only once libcurl is loaded.
     ~Transfer() {
-        if (headerList) curl_slist_free_all(headerList);
-        if (handle) curl_easy_cleanup(handle);
+        if (headerList) curlApi()->slist_free_all(headerList);
+        if (handle) curlApi()->easy_cleanup(handle);
     }
 };
 
@@ -94,16 +93,15 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
-HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+// libcurl and the multi handle come with the first request.
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
 
 HttpClient::~HttpClient() {
-    for (auto& [handle, transfer] : transfers_) curl_multi_remove_handle(multi_, handle);
+    if (!multi_) return;
+    const CurlApi& curl = *curlApi();
+    for (auto& [handle, transfer] : transfers_) curl.multi_remove_handle(multi_, handle);
     transfers_.clear();
-    curl_multi_cleanup(multi_);
+    curl.multi_cleanup(multi_);
 }
 
 void HttpClient::send(HttpRequest request, HttpCallback onDone) {
@@ -113,51 +111,54 @@ void HttpClient::send(HttpRequest request, HttpCallback onDone) {
     transfer->request = std::move(request);
     transfer->onDone = std::move(onDone);
     transfer->sink.maxBytes = options_.maxAnswerBytes;
-    CURL* handle = curl_easy_init();
+    const CurlApi* api = curlApi();
+    if (api && !multi_) multi_ = api->multi_init();
+    CURL* handle = api && multi_ ? api->easy_init() : nullptr;
     if (!handle) {
         fail("the HTTP client could not start a transfer", std::move(transfer->onDone));
         return;
     }
     transfer->handle = handle;
     const HttpRequest& r = transfer->request;
+    const CurlApi& curl = *api;
 
-    curl_easy_setopt(handle, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options_.timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caBundle.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer->error);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer->sink);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer->sink);
+    curl.easy_setopt(handle, CURLOPT_URL, r.url.c_str());
+    curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options_.timeoutMs);
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caBundle.empty()) curl.easy_setopt(handle, CURLOPT_CAINFO, options_.caBundle.c_str());
+    curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer->error);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer->sink);
+    curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer->sink);
 
     if (r.method == "GET") {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
         // A request that changes something is sent once. libcurl sends a request again,
         // unasked, on a new connection when a kept-alive one dies before any answer
         // byte: the service could then act twice. A connection of its own, closed after
         // it, leaves nothing to resend on.
-        curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-        if (r.method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, r.body.data());  // the transfer keeps the body alive
+        curl.easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+        curl.easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+        if (r.method != "POST") curl.easy_setopt(handle, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl.easy_setopt(handle, CURLOPT_POST, 1L);
+        curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl.easy_setopt(handle, CURLOPT_POSTFIELDS, r.body.data());  // the transfer keeps the body alive
     }
 
     for (const auto& [name, value] : r.headers) {
-        transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        transfer->headerList = curl.slist_append(transfer->headerList, (name + ": " + value).c_str());
     }
     // No "Expect: 100-continue" round trip: it only delays the body.
-    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer->headerList);
+    transfer->headerList = curl.slist_append(transfer->headerList, "Expect:");
+    curl.easy_setopt(handle, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    if (curl_multi_add_handle(multi_, handle) != CURLM_OK) {
+    if (curl.multi_add_handle(multi_, handle) != CURLM_OK) {
         fail("the HTTP client could not start a transfer", std::move(transfer->onDone));
         return;
     }
@@ -177,10 +178,11 @@ void HttpClient::poll() {
     failures_.clear();
 
     std::vector<std::unique_ptr<Transfer>> done;
+    const CurlApi* curl = multi_ ? curlApi() : nullptr;  // no multi handle, no transfer
     int running = 0;
-    if (!transfers_.empty()) curl_multi_perform(multi_, &running);
+    if (!transfers_.empty()) curl->multi_perform(multi_, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl ? curl->multi_info_read(multi_, &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message is gone once its handle leaves the multi handle: read it first.
         const CURLcode result = message->data.result;
@@ -188,17 +190,17 @@ void HttpClient::poll() {
         if (found == transfers_.end()) continue;
         std::unique_ptr<Transfer> transfer = std::move(found->second);
         transfers_.erase(found);
-        curl_multi_remove_handle(multi_, transfer->handle);
+        curl->multi_remove_handle(multi_, transfer->handle);
 
         HttpResponse& response = transfer->response;
-        curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
+        curl->easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &response.status);
         if (transfer->sink.tooLarge || result != CURLE_OK) {
             // What arrived of an answer that did not complete is no answer.
             response.isError = true;
             response.headers.clear();
             response.body = transfer->sink.tooLarge
                                 ? "the answer is larger than " + std::to_string(transfer->sink.maxBytes) + " bytes"
-                                : transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+                                : transfer->error[0] ? transfer->error : curl->easy_strerror(result);
         }
         done.push_back(std::move(transfer));
     }
