@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
             documents = argv[++i];
         } else if (option == "--settings") {
             settingsFile = argv[++i];
-            if (!std::filesystem::is_regular_file(settingsFile)) {
+            // Any other file that cannot be used is reported by the settings' load.
+            std::error_code ec;
+            if (!std::filesystem::exists(settingsFile, ec) && !ec) {
                 std::cerr << "oskamir: no settings file " << settingsFile.string() << "; using the built-in settings\n";
             }
         } else {

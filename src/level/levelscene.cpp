@@ -2,6 +2,7 @@
 #include "level/levelscene.h"
 
 #include <charconv>
+#include <optional>
 
 #include "level/bestscores.h"
 #include "level/bodypresets.h"
@@ -29,9 +30,13 @@ BodyType bodyTypeFrom(const std::string& name) {
     return BodyType::Dynamic;
 }
 
+// Best-score files hold a few digits; a larger one is damaged and never read whole.
+constexpr std::size_t kBestScoreReadLimit = 64 * 1024;
+
 // The best score a file holds: decimal digits, with blanks or a line end around them
-// tolerated (a hand-edited file must not lose its score); anything else counts as 0.
-long long parseBestScore(const std::string& text) {
+// tolerated (a hand-edited file must not lose its score); blank is 0. Anything else is
+// damaged, and nothing then.
+std::optional<long long> parseBestScore(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return 0;
     const auto last = text.find_last_not_of(" \t\r\n");
@@ -39,7 +44,7 @@ long long parseBestScore(const std::string& text) {
     const char* end = text.data() + last + 1;
     long long value = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || value < 0) return 0;
+    if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
     return value;
 }
 
@@ -76,7 +81,12 @@ void LevelScene::startLevel() {
     buildLayout();
     buildHud();
 
-    s_.bestScore = parseBestScore(loadTextFile(def_.levelName + ".data"));
+    // A damaged file counts as 0, and is kept aside by the save that replaces it.
+    const std::string bestScoreFile = def_.levelName + ".data";
+    damagedFiles_.erase(bestScoreFile);
+    const std::optional<long long> best = parseBestScore(loadTextFile(bestScoreFile));
+    if (!best) damagedFiles_.insert(bestScoreFile);
+    s_.bestScore = best.value_or(0);
 
     touchListener_ = runtime().addTouchListener([this](const TouchEvent& e) { onTouch(e); });
     frameListener_ = runtime().addFrameListener([this](const FrameEvent&) { onFrame(); });
@@ -221,12 +231,26 @@ void LevelScene::buildHud() {
 }
 
 std::string LevelScene::loadTextFile(const std::string& name) {
-    if (auto text = documents().read(name)) return *text;
+    FileRead file = documents().load(name, kBestScoreReadLimit);
+    switch (file.outcome) {
+    case FileRead::Outcome::read: return std::move(file.content);
+    case FileRead::Outcome::missing: break;
+    case FileRead::Outcome::damaged:
+        // Not a file we can read (a directory, a pipe, too large): nothing to count, and
+        // nothing to write over until a save keeps it aside.
+        damagedFiles_.insert(name);
+        return "";
+    }
     documents().write(name, "0");  // a file that cannot be created is not reported
     return "0";
 }
 
 void LevelScene::saveTextFile(const std::string& name, const std::string& text) {
+    // What a damaged file held is kept beside it first; if it cannot be, it is not replaced.
+    if (damagedFiles_.contains(name)) {
+        if (!documents().keepDamaged(name)) return;
+        damagedFiles_.erase(name);
+    }
     documents().write(name, text);  // replaced atomically; a failure is not reported
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,8 @@ private:
     ListenerId touchListener_ = 0, frameListener_ = 0, systemListener_ = 0;
     // Lets answers that arrive after the scene has gone (an open alert) find it gone.
     std::shared_ptr<LevelScene*> alive_;
+    // Files of the documents directory that this visit could not read cleanly.
+    std::set<std::string> damagedFiles_;
 };
 
 }  // namespace osk::level

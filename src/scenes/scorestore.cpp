@@ -1,15 +1,23 @@
 #include "scenes/scorestore.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace osk::frontend {
 
 namespace {
-// A value that is no whole number of points (a hand-edited or damaged file) counts as none.
+// A value that is no whole number of points in the range of a score (a hand-edited or
+// damaged file) counts as none.
 std::optional<int> storedScore(const KeyValueStore& store, const std::string& key) {
     const std::optional<nlohmann::json> value = store.get(key);
     if (!value || !value->is_number_integer()) return std::nullopt;
-    const auto score = value->get<long long>();
+    // Numbers from 2^63 up are held unsigned; read as signed they would wrap to negative.
+    if (value->is_number_unsigned()) {
+        const auto score = value->get<std::uint64_t>();
+        if (score > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(score);
+    }
+    const auto score = value->get<std::int64_t>();
     if (score < std::numeric_limits<int>::min() || score > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(score);
 }

@@ -1,5 +1,6 @@
 #include "social/pelltwitter.h"
 
+#include "platform/storage/jsonread.h"
 #include "platform/storage/storage.h"
 
 namespace osk::social {
@@ -29,9 +30,7 @@ std::optional<std::string> stringMember(const nlohmann::json& object, const char
 
 std::optional<nlohmann::json> decoded(const std::string& response) {
     if (response.empty()) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(response, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return parseJson(response);
 }
 
 // An answer that came back with an error status did not do what was asked.
@@ -84,10 +83,10 @@ void PellTwitter::load() {
     const Documents documents(platform_.oauth.documents);
     const std::optional<std::string> text = documents.read(kTokenFile);
     if (!text) return;
-    const nlohmann::json tokens = nlohmann::json::parse(*text, nullptr, false);
-    if (!tokens.is_object()) return;  // left where it is
-    accessToken_ = stringMember(tokens, "accessToken");
-    accessTokenSecret_ = stringMember(tokens, "accessTokenSecret");
+    const std::optional<nlohmann::json> tokens = parseJson(*text);
+    if (!tokens || !tokens->is_object()) return;  // left where it is
+    accessToken_ = stringMember(*tokens, "accessToken");
+    accessTokenSecret_ = stringMember(*tokens, "accessTokenSecret");
     save();
     documents.remove(kTokenFile);
 }

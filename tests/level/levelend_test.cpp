@@ -1,5 +1,10 @@
 // The level's end on level 1: the result overlay, the win bonus, the best score, the
 // buttons, the share post and the advertisement; then pause and the system events.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "levelfixture.h"
@@ -97,6 +102,60 @@ TEST_F(LevelEndTest, AScoreEqualToTheBestWritesNoFile) {
     EXPECT_EQ(state()["score"], 80000);
     EXPECT_EQ(readDocument("level1.data"), "080000");
     EXPECT_EQ(perLevelBestScore(1), 80000);
+}
+
+TEST_F(LevelEndTest, ADamagedBestScoreFileCountsAsZeroAndIsKeptAsideByTheSaveThatReplacesIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+        // What the kept copy must be: the same bytes, or the same kind of file.
+        std::function<bool(const fs::path&)> kept;
+    };
+    const auto holding = [](std::string content) {
+        return Case{nullptr, [content](const fs::path& p) { std::ofstream(p, std::ios::binary) << content; },
+                    [content](const fs::path& p) {
+                        std::ifstream in(p, std::ios::binary);
+                        return std::string(std::istreambuf_iterator<char>(in), {}) == content;
+                    }};
+    };
+    std::vector<Case> cases;
+    for (const std::string& content : {std::string("\xEF\xBB\xBF" "150000"), std::string("150000\0", 7),
+                                       std::string("+150000"), std::string("150,000"), std::string(70000, '9')}) {
+        cases.push_back(holding(content));
+        cases.back().kind = "content";
+    }
+    cases.push_back({"directory", [](const fs::path& p) { fs::create_directory(p); },
+                     [](const fs::path& p) { return fs::is_directory(p); }});
+    cases.push_back({"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+                     [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }});
+    cases.push_back({"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                     [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }});
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(i));
+        runner_.reset();
+        fs::remove_all(documents_);
+        fs::create_directories(documents_);
+        c.make(documents_ / "level1.data");
+        ::testing::internal::CaptureStderr();
+        openReady();
+        EXPECT_EQ(state()["bestScore"], 0);
+        EXPECT_TRUE(c.kept(documents_ / "level1.data"));  // reading changes nothing
+        spendShots(1);
+        breakMonsters(2);
+        tap();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readDocument("level1.data"), "80000");
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(documents_)) {
+            if (entry.path().filename().string().starts_with("level1.data.damaged-")) kept.push_back(entry.path());
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(c.kept(kept[0]));
+        EXPECT_NE(err.find("kept as " + kept[0].filename().string()), std::string::npos) << err;
+    }
 }
 
 TEST_F(LevelEndTest, ALostVisitThatBeatsTheBestSavesIt) {

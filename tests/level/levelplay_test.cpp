@@ -392,7 +392,8 @@ TEST_F(LevelTest, ATapWhileAwaitingItStartsTheNextRound) {
 TEST_F(LevelTest, BestScoreFileIsReadOnceAndCreatedWhenMissing) {
     const std::vector<std::pair<std::optional<std::string>, long long>> cases = {
         {std::nullopt, 0}, {"12345", 12345}, {"150000\n", 150000}, {"", 0}, {"12x", 0}, {"-5", 0},
-        {"99999999999999999999999", 0},
+        {"99999999999999999999999", 0}, {"\xEF\xBB\xBF" "150000", 0}, {std::string("150000\0", 7), 0},
+        {"+150000", 0}, {"150,000", 0},
     };
     for (const auto& [content, best] : cases) {
         std::filesystem::remove(documents_ / "level1.data");

@@ -2,6 +2,8 @@
 #include "scenes/scorestore.h"
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -74,6 +76,31 @@ TEST_F(ScoreStoreTest, ABestScoreBelowTheStoredOneOverwritesItWhileOtherLevelsKe
     EXPECT_EQ(reopened().get("levelscore3"), nlohmann::json(40000));
     EXPECT_EQ(reopened().get("levelscore7"), nlohmann::json(1234));
     EXPECT_EQ(reopened().get("levelscore16"), nlohmann::json(80000));
+}
+
+TEST_F(ScoreStoreTest, AStoredNumberOutsideTheRangeOfAScoreIsNoValue) {
+    // As the store file holds them; the first two wrapped to negative scores when read as signed.
+    struct Case {
+        const char* stored;
+        std::optional<int> synced;
+    };
+    const Case cases[] = {
+        {"18446744073709551615", std::nullopt}, {"9223372036854775808", std::nullopt},
+        {"9223372036854775807", std::nullopt},  {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},          {"1e3", std::nullopt},
+        {"2147483647", 2147483647},             {"150000", 150000},
+        {"0", 0},
+    };
+    std::string file = "{";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        file += i ? ", \"" : "\"";
+        file += osk::frontend::scoreKey(static_cast<int>(i) + 1) + "\": " + cases[i].stored;
+    }
+    file += "}";
+    std::ofstream(dir_ / "levelscore112.json") << file;
+    auto store = reopened();
+    const auto synced = syncScores(store);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(synced[i], cases[i].synced) << cases[i].stored;
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ TEST_F(PellTwitterTest, StoredTokensAuthoriseAtOnceWithoutARequest) {
 }
 
 TEST_F(PellTwitterTest, TokenFileIsTakenIntoStorageAndRemoved) {
+    const std::string deep =
+        R"({"accessToken":"ft","accessTokenSecret":"fs","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     struct Case {
         const char* file;
         std::optional<std::string> token, secret;
@@ -196,6 +198,7 @@ TEST_F(PellTwitterTest, TokenFileIsTakenIntoStorageAndRemoved) {
         {R"({"accessTokenSecret":"fs"})", std::nullopt, "fs", false},
         {"not json {", "stored", "stored-secret", true},
         {"[1,2]", "stored", "stored-secret", true},
+        {deep.c_str(), "stored", "stored-secret", true},  // would cost a stack frame a level at every copy
     };
     for (const Case& c : cases) {
         store_ = MemoryCredentialStore();

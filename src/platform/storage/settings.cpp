@@ -1,8 +1,8 @@
 #include "platform/storage/settings.h"
 
-#include <fstream>
 #include <iostream>
 
+#include "platform/storage/jsonread.h"
 #include "platform/storage/storage.h"
 
 namespace osk {
@@ -20,15 +20,18 @@ Settings Settings::defaults() {
 
 Settings Settings::load(const fs::path& file) {
     Settings settings = defaults();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return settings;
-    auto parsed = nlohmann::json::parse(in, nullptr, false);
-    if (!parsed.is_object()) {
-        std::cerr << "oskamir: the settings file " << file.string()
-                  << " is not a JSON object; using the built-in settings\n";
-        return settings;
+    const FileRead read = readRegularFile(file, kSettingsReadLimit);
+    if (read.outcome == FileRead::Outcome::missing) return settings;
+    std::string problem = read.problem;
+    if (read.outcome == FileRead::Outcome::read) {
+        std::optional<nlohmann::json> parsed = parseJson(read.content, &problem);
+        if (parsed && parsed->is_object()) {
+            for (auto& [name, value] : parsed->items()) settings.values_[name] = std::move(value);
+            return settings;
+        }
+        problem = parsed || problem == "is not JSON" ? "is not a JSON object" : problem;
     }
-    for (auto& [name, value] : parsed.items()) settings.values_[name] = value;
+    std::cerr << "oskamir: the settings file " << file.string() << " " << problem << "; using the built-in settings\n";
     return settings;
 }
 

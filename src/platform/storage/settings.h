@@ -3,6 +3,7 @@
 // reported once by the feature that needs it, which then stays off.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ class Settings {
 public:
     // $XDG_CONFIG_HOME/oskamir/settings.json, or ~/.config/oskamir/settings.json.
     static std::filesystem::path defaultPath();
+    // The file's settings over the built-in ones. A missing file gives the built-in settings;
+    // so does any other that cannot be read as a JSON object, saying so once on stderr.
     static Settings load(const std::filesystem::path& file);
     static Settings defaults();
 
@@ -22,6 +25,7 @@ public:
     void set(const std::string& name, std::string value);
 
 private:
+    static constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
     nlohmann::json values_ = nlohmann::json::object();
 };
 
