@@ -84,6 +84,20 @@ TEST_F(WindowTest, MouseIsTouchInContentUnitsAndFocusAndCloseAreSystemEvents) {
     EXPECT_EQ(system_, (std::vector<std::string>{"applicationSuspend", "applicationResume", "applicationExit"}));
 }
 
+// Nothing black comes first: the window is off screen while the game sets up and shows
+// with the first frame, which the loop draws before any logic frame runs.
+TEST_F(WindowTest, OpensHiddenAndShowsWithItsFirstFrame) {
+    EXPECT_FALSE(window_->isShown());
+    std::vector<bool> shownAtFrame;
+    runtime().addFrameListener([&](const FrameEvent&) {
+        shownAtFrame.push_back(window_->isShown());
+        if (shownAtFrame.size() == 2) quit();
+    });
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window_->run(*engine_, nullptr);
+    EXPECT_EQ(shownAtFrame, (std::vector<bool>{true, true}));
+}
+
 TEST_F(WindowTest, AnOpenDialogTakesTheClicksAndAnswers) {
     WindowAlert dialog;
     int answered = 0;

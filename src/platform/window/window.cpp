@@ -27,9 +27,11 @@ double nowMs() {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Hidden until its first frame is drawn: the game is set up between here and then, and
+    // a window shown at once stays black all that while.
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
         std::cerr << "oskamir: cannot open a window: " << SDL_GetError() << "\n";
         return nullptr;
@@ -54,6 +56,8 @@ Window::~Window() {
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
 }
+
+bool Window::isShown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
 
 double Window::displayFrameMs() const {
     SDL_DisplayMode mode;
@@ -216,6 +220,13 @@ void Window::run(Engine& engine, WindowAlert* alert) {
         if (alert && alert->overlay()) renderer_->draw(*alert->overlay());
         renderer_->endFrame();
         SDL_RenderPresent(sdlRenderer_);
+        if (!isShown()) {
+            // The first frame is ready (its images loaded): show the window and draw it
+            // again at once, into the window now on screen.
+            SDL_ShowWindow(window_);
+            dirty = true;
+            continue;
+        }
         // Never more often than the display shows: vsync paces the loop where the driver
         // honours it; where it does not (software, virtual displays) the loop sleeps.
         const double spent = nowMs() - now, displayMs = displayFrameMs();

@@ -40,6 +40,9 @@ public:
     void run(Engine& engine, WindowAlert* alert);
 
     void toggleFullscreen();
+    // Whether the window is on screen: it opens hidden and shows once run has drawn the
+    // first frame into it.
+    bool isShown() const;
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
