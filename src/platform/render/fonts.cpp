@@ -78,9 +78,17 @@ std::string matchFile(const std::string& family, bool bold, bool exactFamily) {
 
 }  // namespace
 
-FontLibrary::FontLibrary() {
-    ready_ = (TTF_WasInit() || TTF_Init() == 0) && FcInit();
-    if (!ready_) std::cerr << "oskamir: fonts unavailable: " << TTF_GetError() << "\n";
+FontLibrary::FontLibrary() = default;
+
+bool FontLibrary::ready() {
+    // fontconfig reads its whole configuration first (some milliseconds): only once a
+    // text needs a face, not at every start of a program that may show none.
+    if (!started_) {
+        started_ = true;
+        ready_ = (TTF_WasInit() || TTF_Init() == 0) && FcInit();
+        if (!ready_) std::cerr << "oskamir: fonts unavailable: " << TTF_GetError() << "\n";
+    }
+    return ready_;
 }
 
 FontLibrary::~FontLibrary() {
@@ -94,7 +102,7 @@ FontLibrary::~FontLibrary() {
 const std::string& FontLibrary::fileFor(const std::string& name) {
     if (auto found = files_.find(name); found != files_.end()) return found->second;
     std::string file;
-    if (ready_) {
+    if (ready()) {
         const FontName parsed = parseName(name);
         // Helvetica itself is rarely installed and its stand-ins often lack Cyrillic:
         // FreeSans is the face we ship against, so the same texts measure the same.

@@ -29,7 +29,9 @@ public:
     Point measure(const std::string& text, const std::string& name, double size);
 
 private:
-    bool ready_ = false;
+    bool ready();
+
+    bool started_ = false, ready_ = false;
     std::map<std::string, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
