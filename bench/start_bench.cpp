@@ -1,0 +1,116 @@
+// What a start of the runner costs: the whole process to its first line and to its
+// exit on an empty script (both include the loader mapping every shared library, which
+// a start inside this process never sees), the start inside the process, and the font
+// library's first match, which every start pays once.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/headless/runner.h"
+#include "platform/render/fonts.h"
+
+extern char** environ;
+
+namespace osk {
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int input = -1;   // the runner's standard input
+    int output = -1;  // its standard output
+};
+
+// The runner with its input and output on pipes and its errors thrown away.
+Child spawnRunner() {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = OSKAMIR_HEADLESS;
+    char* argv[] = {program, nullptr};
+    Child child;
+    if (posix_spawn(&child.pid, program, &actions, nullptr, argv, environ) != 0) child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    child.input = in[1];
+    child.output = out[0];
+    return child;
+}
+
+bool readLine(int fd) {
+    char c = 0;
+    while (read(fd, &c, 1) == 1) {
+        if (c == '\n') return true;
+    }
+    return false;
+}
+
+// Ends the script and waits for the runner; true when it exited cleanly.
+bool finish(Child& child) {
+    close(child.input);
+    char buffer[4096];
+    while (read(child.output, buffer, sizeof buffer) > 0) {
+    }
+    close(child.output);
+    int status = 0;
+    return waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_RunnerProcessToFirstLine(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Child child = spawnRunner();
+        if (child.pid < 0 || !readLine(child.output)) {
+            state.SkipWithError("the runner did not start");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!finish(child)) {
+            state.SkipWithError("the runner failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RunnerProcessToFirstLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RunnerProcessEmptyScript(benchmark::State& state) {
+    for (auto _ : state) {
+        Child child = spawnRunner();
+        if (child.pid < 0 || !finish(child)) {
+            state.SkipWithError("the runner failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RunnerProcessEmptyScript)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The runner's own start once its libraries are mapped: engine, scenes, the first scene.
+void BM_RunnerStartInProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        headless::Runner runner(headless::RunnerOptions{});
+        benchmark::DoNotOptimize(runner.lines().size());
+    }
+}
+BENCHMARK(BM_RunnerStartInProcess)->Unit(benchmark::kMillisecond);
+
+// fontconfig reads its whole configuration before the first match.
+void BM_FontLibraryFirstMatch(benchmark::State& state) {
+    for (auto _ : state) {
+        FontLibrary fonts;
+        benchmark::DoNotOptimize(fonts.fileFor("Helvetica").size());
+    }
+}
+BENCHMARK(BM_FontLibraryFirstMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace osk
