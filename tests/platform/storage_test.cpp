@@ -349,7 +349,8 @@ TEST_F(Storage, AWriteRemovesTheStaleTemporaryFilesOfThatFileOnly) {
     };
     for (const auto& name : stale) writeRaw(dir / name, "1");
     for (const auto& name : others) writeRaw(dir / name, "2");
-    fs::create_directory(dir / ".level1.data.dir000");  // not a file: left alone
+    fs::create_directory(dir / ".level1.data.dir000");  // not files: left alone
+    ASSERT_EQ(mkfifo((dir / ".level1.data.pipe00").c_str(), 0644), 0);
     const int held = ::open((dir / ".level1.data.held00").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
@@ -357,7 +358,7 @@ TEST_F(Storage, AWriteRemovesTheStaleTemporaryFilesOfThatFileOnly) {
     ASSERT_TRUE(docs.write("level1.data", "5"));
     ::close(held);
     std::set<std::string> expected = others;
-    expected.insert({"level1.data", ".level1.data.dir000"});
+    expected.insert({"level1.data", ".level1.data.dir000", ".level1.data.pipe00"});
     EXPECT_EQ(names(), expected);
     // Once nobody holds it, the next write removes it too.
     ASSERT_TRUE(docs.write("level1.data", "6"));

@@ -82,9 +82,11 @@ void removeStaleTemporaries(const fs::path& directory, const std::string& prefix
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (!isTempName(name, prefix)) continue;
+        struct stat opened {}, named {};
+        // Nothing but a regular file is ever opened (a device might act on the open).
+        if (fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
         const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat opened {}, named {};
         if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
             flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             sameFile(opened, named)) {
