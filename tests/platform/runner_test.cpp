@@ -171,6 +171,19 @@ TEST(Runner, WaitsBeyondAnHourAreRefusedAndTheClockStays) {
     }
 }
 
+TEST(Runner, ALongRunKeepsItsRecentLinesOnlyAndEachRunReturnsAllOfItsOwn) {
+    Runner runner(probeOptions());
+    for (int hour = 1; hour <= 3; ++hour) {
+        const auto produced = runner.run("wait 3600000\nwait 3600000\nbad line");
+        EXPECT_EQ(produced.size(), 14400u);
+        EXPECT_EQ(produced.back(), "print tick " + std::to_string(hour * 14400));
+        EXPECT_LE(runner.lines().size(), 2 * Runner::kKeptLines);
+        EXPECT_GE(runner.lines().size(), Runner::kKeptLines);
+        EXPECT_EQ(runner.lines().back(), produced.back());
+    }
+    EXPECT_EQ(runner.errors().size(), 3u);
+}
+
 TEST(Runner, AFailedWebLineIsReportedWithoutItsQuery) {
     Runner runner(probeOptions());
     std::ostringstream said;

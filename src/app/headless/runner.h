@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/displayobject.h"
+#include "platform/runtime/recentlog.h"
 
 namespace osk {
 
@@ -59,8 +60,11 @@ public:
     // Writes the current frame, at the screen size, as PNG.
     bool screenshot(const std::filesystem::path& file);
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    const std::vector<std::string>& errors() const { return errors_; }
+    // The recent lines and errors of the whole run, oldest first: a long run keeps the
+    // last kKeptLines of each at least, not all of them. run() returns all it produced.
+    static constexpr std::size_t kKeptLines = 4096;
+    const std::vector<std::string>& lines() const { return lines_.entries(); }
+    const std::vector<std::string>& errors() const { return errors_.entries(); }
     // Whether the game asked to end; later commands are then ignored.
     bool finished() const;
     Engine& engine() { return *engine_; }
@@ -83,8 +87,8 @@ private:
     std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<Renderer> renderer_;
     std::map<std::string, Command> commands_;
-    std::vector<std::string> lines_;
-    std::vector<std::string> errors_;
+    RecentLog<std::string> lines_{kKeptLines};
+    RecentLog<std::string> errors_{kKeptLines};
     std::vector<std::string>* collecting_ = nullptr;
     int lineNumber_ = 0;
 };

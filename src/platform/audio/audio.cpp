@@ -1,7 +1,5 @@
 #include "platform/audio/audio.h"
 
-#include <algorithm>
-
 #include "platform/runtime/eventlog.h"
 
 namespace osk {
@@ -28,30 +26,28 @@ void Audio::pauseAll(bool paused) { backend_->pauseAll(paused); }
 // ---- RecordingAudio ----
 
 SoundId RecordingAudio::load(const std::string& file, bool stream) {
-    sounds_.push_back({file, stream, true});
+    const SoundId id = ++lastId_;
+    sounds_[id] = {file, stream};
     calls_.push_back("load " + file);
-    return SoundId(sounds_.size());
+    return id;
 }
 
 void RecordingAudio::play(SoundId sound, int) {
-    if (sound < 1 || sound > SoundId(sounds_.size()) || !sounds_[sound - 1].loaded) return;
-    const Entry& entry = sounds_[sound - 1];
-    calls_.push_back("play " + entry.file);
-    emitEvent(entry.stream ? "music" : "sound", entry.file);
+    const auto found = sounds_.find(sound);
+    if (found == sounds_.end()) return;
+    calls_.push_back("play " + found->second.file);
+    emitEvent(found->second.stream ? "music" : "sound", found->second.file);
 }
 
 void RecordingAudio::stopAll() { calls_.push_back("stop"); }
 
 void RecordingAudio::dispose(SoundId sound) {
-    if (sound < 1 || sound > SoundId(sounds_.size()) || !sounds_[sound - 1].loaded) return;
-    sounds_[sound - 1].loaded = false;
-    calls_.push_back("dispose " + sounds_[sound - 1].file);
+    const auto found = sounds_.find(sound);
+    if (found == sounds_.end()) return;
+    calls_.push_back("dispose " + found->second.file);
+    sounds_.erase(found);
 }
 
 void RecordingAudio::pauseAll(bool paused) { calls_.push_back(paused ? "pause" : "resume"); }
-
-std::size_t RecordingAudio::loadedCount() const {
-    return std::size_t(std::count_if(sounds_.begin(), sounds_.end(), [](const Entry& e) { return e.loaded; }));
-}
 
 }  // namespace osk

@@ -2,9 +2,12 @@
 // the desktop library); the runner and the tests through a backend that records every call.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/runtime/recentlog.h"
 
 namespace osk {
 
@@ -35,8 +38,9 @@ private:
     std::unique_ptr<AudioBackend> backend_;
 };
 
-// Records "load NAME", "play NAME", "stop", "dispose NAME" lines, and reports each
-// play to the event log as "sound NAME" or "music NAME".
+// Records "load NAME", "play NAME", "stop", "dispose NAME" lines (the recent ones), and
+// reports each play to the event log as "sound NAME" or "music NAME". A disposed sound
+// is forgotten; its id is never given again.
 class RecordingAudio : public AudioBackend {
 public:
     SoundId load(const std::string& file, bool stream) override;
@@ -44,17 +48,17 @@ public:
     void stopAll() override;
     void dispose(SoundId sound) override;
     void pauseAll(bool paused) override;
-    const std::vector<std::string>& calls() const { return calls_; }
-    std::size_t loadedCount() const;
+    const std::vector<std::string>& calls() const { return calls_.entries(); }
+    std::size_t loadedCount() const { return sounds_.size(); }
 
 private:
     struct Entry {
         std::string file;
         bool stream = false;
-        bool loaded = false;
     };
-    std::vector<Entry> sounds_;
-    std::vector<std::string> calls_;
+    std::map<SoundId, Entry> sounds_;  // the loaded ones
+    SoundId lastId_ = 0;
+    RecentLog<std::string> calls_;
 };
 
 }  // namespace osk

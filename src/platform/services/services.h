@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/recentlog.h"
+
 namespace osk {
 
 struct AlertAnswer {
@@ -46,7 +48,8 @@ public:
 };
 
 // ---- Recording forms: the runner, the tests and the desktop where it has nothing better.
-// Each keeps the lines it reported to the event log ("alert ...", "ad ...", "social ...").
+// Each keeps the recent lines it reported to the event log ("alert ...", "ad ...",
+// "social ..."): the last RecentLog::kDefaultLimit at least, never all of a long run.
 
 // Alerts wait, one after another, for answer(); a second alert opens when the first is
 // answered. An answer with no such button is ignored and the alert stays open.
@@ -56,7 +59,7 @@ public:
               std::function<void(const AlertAnswer&)> onAnswer) override;
     bool isOpen() const override { return !open_.empty(); }
     void answer(int index) override;
-    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string>& calls() const { return calls_.entries(); }
     const std::string& openTitle() const;  // empty when none is open
 
 private:
@@ -66,7 +69,7 @@ private:
         std::function<void(const AlertAnswer&)> onAnswer;
     };
     std::deque<Alert> open_;
-    std::vector<std::string> calls_;
+    RecentLog<std::string> calls_;
 };
 
 // With an empty application identifier the client stays off: it says so once on stderr
@@ -76,12 +79,12 @@ public:
     void init(const std::string& platform, const std::string& appId) override;
     void showFullScreen() override;
     bool isStarted() const { return started_; }
-    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string>& calls() const { return calls_.entries(); }
 
 private:
     bool started_ = false;
     bool warned_ = false;
-    std::vector<std::string> calls_;
+    RecentLog<std::string> calls_;
 };
 
 // Until a log-in with an identifier, posts are not sent.
@@ -89,7 +92,7 @@ class RecordingSocialService : public SocialService {
 public:
     void login(const std::string& appId, const std::vector<std::string>& permissions) override;
     void postToFeed(const std::string& message, const std::string& link) override;
-    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string>& calls() const { return calls_.entries(); }
 
 protected:
     // Called for each post that is sent.
@@ -98,7 +101,7 @@ protected:
 private:
     bool loggedIn_ = false;
     bool warned_ = false;
-    std::vector<std::string> calls_;
+    RecentLog<std::string> calls_;
 };
 
 // The desktop's social network: records like the above and opens the network's share

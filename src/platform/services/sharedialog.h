@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/recentlog.h"
+
 namespace osk {
 
 struct ShareImage {
@@ -34,14 +36,15 @@ public:
     virtual void show(const std::string& service, const ShareOptions& options, ShareListener listener) = 0;
 };
 
-// Records "share SERVICE {json of the options}" and reports {"action": "opened"}.
+// Records "share SERVICE {json of the options}" and reports {"action": "opened"}; keeps
+// the recent calls' options.
 class RecordingShareDialog : public ShareDialog {
 public:
     void show(const std::string& service, const ShareOptions& options, ShareListener listener) override;
-    const std::vector<nlohmann::json>& calls() const { return calls_; }
+    const std::vector<nlohmann::json>& calls() const { return calls_.entries(); }
 
 private:
-    std::vector<nlohmann::json> calls_;
+    RecentLog<nlohmann::json> calls_;
 };
 
 // Opens sharePage with the message and link as its query "text" and "url" (a web
