@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/engine.h"
+#include "platform/render/renderer.h"
 
 namespace osk::headless {
 namespace {
@@ -137,6 +138,80 @@ TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
     EXPECT_EQ(pixel(600, 400), (std::array<int, 3>{0, 0, 0}));
     SDL_FreeSurface(shot);
     std::filesystem::remove(file);
+}
+
+// A scene that shows the given images side by side.
+class PictureScene : public Scene {
+public:
+    explicit PictureScene(std::vector<std::string> files) : files_(std::move(files)) {}
+    GroupPtr create() override {
+        auto group = display::newGroup();
+        double x = 40;
+        for (const auto& file : files_) {
+            auto image = display::newImageRect(file, 40, 40, group.get());
+            image->x = x, image->y = 100;
+            x += 60;
+        }
+        return group;
+    }
+
+private:
+    std::vector<std::string> files_;
+};
+
+// Images of a scene that is gone are released at the next switch; what the new scene
+// shows and what the scene just left drew stay, so that a loading screen between two
+// scenes does not make the second load again what both show.
+TEST(Runner, ASceneSwitchReleasesTheImagesNoLongerShown) {
+    const auto resources =
+        std::filesystem::temp_directory_path() / ("oskamir-runner-images-" + std::to_string(getpid()));
+    std::filesystem::create_directories(resources);
+    for (const char* name : {"a", "b", "c", "loading"}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 200, 0, 255));
+        IMG_SavePNG(surface, (resources / (std::string(name) + ".png")).c_str());
+        SDL_FreeSurface(surface);
+    }
+    RunnerOptions options;
+    options.resources = resources;
+    options.registerScenes = [] {
+        const std::map<std::string, std::vector<std::string>> shows{
+            {"first", {"a.png", "b.png"}}, {"loading", {"loading.png"}}, {"second", {"b.png", "c.png"}},
+            {"third", {"c.png"}}};
+        for (const auto& [name, files] : shows) {
+            scenes().registerScene(name, [files] { return std::make_unique<PictureScene>(files); });
+        }
+    };
+    options.start = [] { scenes().gotoScene("first"); };
+    Runner runner(options);
+    runner.addCommand("goto", [](const std::string& scene) {
+        scenes().gotoScene(scene);
+        return std::string();
+    });
+    const auto shot = resources / "shot.png";
+    using Files = std::vector<std::string>;
+    struct Step {
+        const char* scene;
+        Files resident;
+    };
+    const Step steps[] = {
+        {"first", {"a.png", "b.png"}},
+        {"loading", {"a.png", "b.png", "loading.png"}},
+        {"second", {"b.png", "c.png", "loading.png"}},
+        {"third", {"b.png", "c.png"}},
+    };
+    testing::internal::CaptureStderr();
+    for (const Step& step : steps) {
+        runner.run(std::string("goto ") + step.scene + "\nwait 1\nscreenshot " + shot.string() + "\n");
+        ASSERT_NE(runner.renderer(), nullptr);
+        EXPECT_EQ(runner.renderer()->residentImages(), step.resident) << step.scene;
+        // Gone from the folder once drawn: were it loaded again, it would show as missing.
+        std::filesystem::remove(resources / "b.png");
+    }
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(runner.errors().empty());
+    EXPECT_EQ(warnings.find("missing image"), std::string::npos) << warnings;
+    std::filesystem::remove_all(resources);
 }
 
 TEST(Runner, BadLinesAreReportedAndTheRestRuns) {

@@ -271,6 +271,10 @@ bool Runner::screenshot(const std::filesystem::path& file) {
         renderer_ = std::make_unique<Renderer>(target_->renderer(), engine_->resources());
     }
     if (!target_->isValid()) return false;
+    if (engine_->scenes().entered() != drawnScenes_) {
+        drawnScenes_ = engine_->scenes().entered();
+        renderer_->sceneSwitched({display::stage().get()});
+    }
     renderer_->beginFrame(display::contentWidth(), display::contentHeight());
     renderer_->draw(*display::stage());
     renderer_->endFrame();

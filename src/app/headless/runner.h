@@ -68,6 +68,8 @@ public:
     // Whether the game asked to end; later commands are then ignored.
     bool finished() const;
     Engine& engine() { return *engine_; }
+    // What draws the screenshots; null until the first one.
+    const Renderer* renderer() const { return renderer_.get(); }
     const std::filesystem::path& documents() const { return documents_; }
 
     // An extra command for a test tool: the handler gets the rest of the line and
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<Renderer> renderer_;
+    std::uint64_t drawnScenes_ = 0;  // the scene count the renderer's images were last sorted for
     std::map<std::string, Command> commands_;
     RecentLog<std::string> lines_{kKeptLines};
     RecentLog<std::string> errors_{kKeptLines};

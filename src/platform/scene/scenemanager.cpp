@@ -34,6 +34,7 @@ void SceneManager::applyPending() {
 
     current_ = factories_.at(name)();
     currentName_ = name;
+    ++entered_;
     if (!current_) return;
     emitEvent("scene", name);
     currentGroup_ = current_->create();

@@ -3,6 +3,7 @@
 // is removed. Switches are queued and applied after the current frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,8 @@ public:
     void leaveCurrent();
 
     const std::string& currentName() const { return currentName_; }
+    // How many scenes have been entered: a drawing that sees it change knows the scene did.
+    std::uint64_t entered() const { return entered_; }
     Scene* current() const { return current_.get(); }
     GroupPtr view() const { return view_; }
 
@@ -49,6 +52,7 @@ private:
     GroupPtr currentGroup_;
     std::string currentName_;
     std::string pending_;
+    std::uint64_t entered_ = 0;
     GroupPtr view_;
 };
 
