@@ -1,7 +1,8 @@
-// What the physics layer costs over bare Box2D, and what its scale and step give on
-// level 1: how hard the structure settles on its monsters, and where a launched ghost
-// first lands.
+// What the physics layer costs over bare Box2D, on a box scene and on levels' worlds,
+// and what its scale and step give on level 1: how hard the structure settles on its
+// monsters, and where a launched ghost first lands.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -74,24 +75,30 @@ void BM_StepPhysicsWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPhysicsWorld);
 
-// Level 1 as the level scene builds it: the two grounds and the fourteen placed objects.
-struct Level1 {
+// A level as the level scene builds it: the two grounds and the placed objects with a
+// post-collision listener on each monster; and, if asked for, the waiting projectile
+// with its collision listener.
+struct LevelWorld {
     PhysicsWorld world;
     GroupPtr layer = std::make_shared<Group>();
     std::vector<std::shared_ptr<DisplayObject>> monsters;
     std::vector<double> monsterForce;
+    int contacts = 0;
 
-    Level1() {
+    explicit LevelWorld(int level, bool withProjectile = false) {
         world.setGravity(0, kGravity);
         world.start(true);
         addGround(240, level::ground1Shape);
         addGround(770, level::ground2Shape);
-        for (const level::PlacedObject& p : levels::definition(1).objects) {
+        for (const level::PlacedObject& p : levels::definition(level).objects) {
             auto o = std::make_shared<ImageRect>(p.imageFile, p.imageWidth, p.imageHeight);
             o->myName = p.myName;
             o->setCenter(p.x, p.y);
             layer->insert(o);
             BodyDef def;
+            def.type = p.bodyType == "static" ? BodyType::Static
+                       : p.bodyType == "kinematic" ? BodyType::Kinematic
+                                                   : BodyType::Dynamic;
             def.density = p.density;
             def.friction = p.friction;
             def.bounce = p.bounce;
@@ -106,6 +113,12 @@ struct Level1 {
                 });
             }
         }
+        if (!withProjectile) return;
+        auto ghost = std::make_shared<ImageRect>("ghost1.png", 26, 26);
+        ghost->setCenter(150, 195);
+        layer->insert(ghost);
+        world.addBody(ghost, {.type = BodyType::Static, .density = 1, .friction = 0.15, .bounce = 0.4, .radius = 12});
+        ghost->addCollisionListener([this](const CollisionEvent&) { ++contacts; });
     }
 
     void addGround(double cx, const level::Shape& shape) {
@@ -125,12 +138,76 @@ struct Level1 {
     }
 };
 
+// The same bodies in a Box2D world of their own, with no listener. Box2D lists the newest
+// body first, so they are made oldest first: the same order, the same steps.
+std::unique_ptr<b2World> bareCopy(const b2World& from) {
+    auto world = std::make_unique<b2World>(from.GetGravity());
+    world->SetAllowSleeping(from.GetAllowSleeping());
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+        const b2Body* b = *it;
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        b2Body* copy = world->CreateBody(&def);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fixture;
+            fixture.shape = f->GetShape();
+            fixture.density = f->GetDensity();
+            fixture.friction = f->GetFriction();
+            fixture.restitution = f->GetRestitution();
+            copy->CreateFixture(&fixture);
+        }
+    }
+    return world;
+}
+
+// One step of a level's world through the physics layer against one step of the same
+// bodies in bare Box2D, taken in turn so that both see the same machine. Both run on
+// from the level's start, through the settling into steady contact. Counters: each
+// one's mean microseconds a step, and the median over the steps of the layer's time
+// over the bare time of the same step (a pause of the machine spoils one pair, not the figure).
+void BM_LevelStepOverBareBox2d(benchmark::State& state) {
+    LevelWorld level(int(state.range(0)), true);
+    const auto bare = bareCopy(*level.world.box2d());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{}, layerTime{};
+    std::vector<double> ratios;
+    ratios.reserve(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bare->Step(1.0f / 30, kVelocityIterations, kPositionIterations);
+        const auto t1 = Clock::now();
+        level.world.step();
+        const auto t2 = Clock::now();
+        bareTime += t1 - t0;
+        layerTime += t2 - t1;
+        ratios.push_back(std::chrono::duration<double>(t2 - t1) / std::chrono::duration<double>(t1 - t0));
+    }
+    const double n = double(state.iterations());
+    state.counters["bareUs"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
+    state.counters["layerUs"] = std::chrono::duration<double, std::micro>(layerTime).count() / n;
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    // 1 when both worlds went the same way: every body ends where its copy does.
+    bool same = true;
+    for (const b2Body *a = level.world.box2d()->GetBodyList(), *b = bare->GetBodyList(); a && b;
+         a = a->GetNext(), b = b->GetNext())
+        same = same && a->GetPosition() == b->GetPosition();
+    state.counters["sameWay"] = same ? 1 : 0;
+}
+BENCHMARK(BM_LevelStepOverBareBox2d)->ArgName("level")->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 // The opening 2000 ms in which level 1's structure settles; reports the largest force
 // each monster felt (it breaks above 1.5).
 void BM_Level1Settles(benchmark::State& state) {
     std::vector<double> force;
     for (auto _ : state) {
-        Level1 level;
+        LevelWorld level(1);
         level.steps(60);
         force = level.monsterForce;
     }
@@ -148,7 +225,7 @@ void ghostFlight(benchmark::State& state, bool withStructure) {
     double landX = 0, landY = 0;
     std::string touched;
     for (auto _ : state) {
-        Level1 level;
+        LevelWorld level(1);
         if (!withStructure) {
             level.world.forEachBody([](DisplayObject& o, Body&) {
                 if (o.myName != "ground") o.removeSelf();

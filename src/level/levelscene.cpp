@@ -78,6 +78,7 @@ void LevelScene::startLevel() {
     buildGround();
     buildAimRing();
     buildProjectile();
+    prepareTrail();
     buildLayout();
     buildHud();
 

@@ -76,6 +76,8 @@ struct LevelState {
     ImagePtr aimRing, aimArrow, launchGlow;
     Projectile projectile;
     ImagePtr projectilePoof, monsterPoof;
+    // Made once; each shot shows them in turn in the trail group.
+    std::vector<std::shared_ptr<Circle>> trailDots;
     std::vector<ImagePtr> monsters;  // as placed; a broken one is removed from its group
 
     std::array<ImagePtr, 4> shotIcons;
@@ -148,6 +150,7 @@ private:
     void bobUp();
     bool bobMustStop();
     void launchProjectile(Point release);
+    void prepareTrail();
     void dropTrailDot();
     void onSwipeLeftDone();
     void onSwipeRightDone();

@@ -207,7 +207,9 @@ void LevelScene::launchProjectile(Point release) {
     projectile.isReady = false;
     projectile.inAir = true;
 
-    while (s_.trailGroup->numChildren() > 0) s_.trailGroup->child(s_.trailGroup->numChildren() - 1)->removeSelf();
+    // The last shot's dots leave the trail group to be laid again.
+    auto& trail = *s_.trailGroup;
+    while (trail.numChildren() > 0) trail.detach(trail.child(trail.numChildren() - 1).get());
     // One held sequence, its start delay included: trailTimer names whichever part runs.
     s_.trailTimer = after(kTrailStartMs, [this] {
         s_.trailTimer = after(kTrailPeriodMs, [this] { dropTrailDot(); }, kTrailDots);
@@ -218,10 +220,23 @@ void LevelScene::launchProjectile(Point release) {
     s_.launchGlow->isVisible = true;
 }
 
+void LevelScene::prepareTrail() {
+    // The dots are made here and reused shot after shot, so that laying one costs no allocation.
+    s_.trailGroup->reserve(kTrailDots);
+    s_.trailDots.clear();
+    for (int i = 0; i < kTrailDots; ++i) s_.trailDots.push_back(std::make_shared<Circle>(kTrailRadii[0]));
+}
+
 void LevelScene::dropTrailDot() {
     auto& projectile = s_.projectile;
-    auto dot = display::newCircle(projectile->x, projectile->y, kTrailRadii[projectile.trailNum], s_.trailGroup.get());
+    const std::size_t next = s_.trailGroup->numChildren();
+    if (next >= s_.trailDots.size()) return;
+    const auto& dot = s_.trailDots[next];
+    dot->setRadius(kTrailRadii[projectile.trailNum]);
+    dot->x = projectile->x;
+    dot->y = projectile->y;
     dot->setFillColor(255, 255, 255, 255);
+    s_.trailGroup->insert(dot);
     projectile.trailNum = 1 - projectile.trailNum;
 }
 

@@ -169,6 +169,22 @@ TEST_F(LevelTest, TrailLaysAtMostFiftyDotsAndTheCameraFollowsTheFlight) {
     EXPECT_LT(leftmostCamera, 0);
     wait(3000);
     EXPECT_EQ(state()["trailDots"], 50);  // the dots stay until the next launch
+
+    // The next shot lays its own from the first, at the flight's points, sizes alternating.
+    tap();
+    waitUntilReady();
+    run(shotScript(120, 75) + "wait 600");
+    const auto& trail = *scene().levelState().trailGroup;
+    ASSERT_GE(trail.numChildren(), 5u);
+    EXPECT_LE(trail.numChildren(), 9u);
+    for (std::size_t i = 0; i < trail.numChildren(); ++i) {
+        const auto& dot = dynamic_cast<const Circle&>(*trail.child(i));
+        EXPECT_LT(dot.x, 240) << i;  // this flight's start, not the last one's far points
+        if (i > 0) {
+            EXPECT_NE(dot.radius(), dynamic_cast<const Circle&>(*trail.child(i - 1)).radius()) << i;
+        }
+        EXPECT_FALSE(dot.isRemoved());
+    }
 }
 
 TEST_F(LevelTest, TrailDotsKeepTheirStepsFromWhenTheLaunchWasDue) {

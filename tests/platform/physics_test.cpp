@@ -164,6 +164,69 @@ TEST_F(PhysicsTest, RemovalInsideCallbacksIsSafeAndSkipsLaterEvents) {
     EXPECT_NEAR(second->center().y, 254, 1.0);
 }
 
+TEST_F(PhysicsTest, ListenersAddedInsideADeliveryHearOnlyLaterEvents) {
+    auto crate = box(240, 200);
+    ASSERT_TRUE(world.addBody(crate, {}));
+    std::vector<std::string> heard;
+    int events = 0;
+    crate->addPostCollisionListener([&](const PostCollisionEvent&) {
+        heard.push_back("first");
+        if (++events > 1) return;
+        // Enough at once to move the list's storage while this listener runs.
+        for (int i = 0; i < 8; ++i)
+            crate->addPostCollisionListener(
+                [&heard, tag = "added " + std::to_string(i)](const PostCollisionEvent&) { heard.push_back(tag); });
+    });
+    for (int i = 0; i < 60 && events < 2; ++i) world.step();
+    ASSERT_EQ(events, 2);
+    std::vector<std::string> expected = {"first", "first"};
+    for (int i = 0; i < 8; ++i) expected.push_back("added " + std::to_string(i));
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(crate->postCollisionListeners().size(), 9u);
+}
+
+TEST_F(PhysicsTest, ObjectsNamedByContactsLiveUntilTheirEventsAreDelivered) {
+    std::vector<std::string> groundSaw;
+    std::vector<std::weak_ptr<DisplayObject>> watched;
+    ground->addCollisionListener([&](const CollisionEvent& e) {
+        groundSaw.push_back(e.phase + " " + e.other->myName);
+    });
+
+    // A listener drops the last reference to its own object: the contact's end still names it.
+    auto crate = box(240, 200);
+    crate->myName = "crate";
+    ASSERT_TRUE(world.addBody(crate, {}));
+    watched.push_back(crate);
+    crate->addPostCollisionListener([&](const PostCollisionEvent& e) {
+        e.self->removeSelf();
+        crate.reset();
+    });
+    for (int i = 0; i < 60 && crate; ++i) world.step();
+    ASSERT_FALSE(crate);
+    EXPECT_EQ(groundSaw, (std::vector<std::string>{"began crate", "ended crate"}));
+    EXPECT_TRUE(watched.back().expired());  // and it goes once they are
+
+    // Removed between steps: the end comes with the next step, and stopping instead lets go.
+    for (const bool stop : {false, true}) {
+        auto resting = box(100, 240);
+        resting->myName = "resting";
+        ASSERT_TRUE(world.addBody(resting, {}));
+        steps(30);
+        groundSaw.clear();
+        watched.push_back(resting);
+        resting->removeSelf();
+        resting.reset();
+        if (stop) {
+            world.stop();
+            EXPECT_TRUE(groundSaw.empty());
+        } else {
+            world.step();
+            EXPECT_EQ(groundSaw, std::vector<std::string>{"ended resting"});
+        }
+        EXPECT_TRUE(watched.back().expired()) << (stop ? "stop" : "step");
+    }
+}
+
 TEST_F(PhysicsTest, ObjectsRemovingEachOtherInOneStep) {
     auto a = box(240, 200);
     auto b = box(240, 222);  // falling together, a lands on b only after b lands

@@ -138,6 +138,19 @@ TEST_F(TimersTest, ATimerStartedInACallbackCountsFromWhenThatCallbackWasDue) {
     EXPECT_NEAR(at.back(), start + kFrameMs, 0.01);
 }
 
+TEST_F(TimersTest, AHandleKeptPastItsTimerNeverReachesALaterOne) {
+    // Finished timers make room for new ones; one still named by a handle must not. The
+    // next timer made is the one that would take its place.
+    TimerHandle kept = timers.performWithDelay(10, record("kept"));
+    frame();
+    TimerHandle later = timers.performWithDelay(50, record("later"));
+    EXPECT_FALSE(kept.isPending());
+    kept.cancel();
+    EXPECT_TRUE(later.isPending());
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept", "later"}));
+}
+
 TEST_F(TimersTest, EmptyAndFinishedHandlesCancelSafely) {
     TimerHandle empty;
     safeCancelTimer(empty);

@@ -180,5 +180,24 @@ TEST_F(Touch, ListenersMayRemoveThemselvesWhileTheyAreCalled) {
     runtime.removeListener(12345);
 }
 
+TEST_F(Touch, ListenersAddedDuringAnEventWaitForTheNextAndRemovedOnesAreSkipped) {
+    std::vector<std::string> heard;
+    ListenerId second = 0;
+    bool changed = false;
+    runtime.addFrameListener([&](const FrameEvent& e) {
+        heard.push_back("first " + std::to_string(e.frame));
+        if (changed) return;
+        changed = true;
+        runtime.removeListener(second);
+        runtime.addFrameListener(
+            [&](const FrameEvent& later) { heard.push_back("added " + std::to_string(later.frame)); });
+    });
+    second = runtime.addFrameListener([&](const FrameEvent&) { heard.push_back("second"); });
+    runtime.addFrameListener([&](const FrameEvent& e) { heard.push_back("third " + std::to_string(e.frame)); });
+    runtime.stepFrame();
+    runtime.stepFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "third 1", "first 2", "third 2", "added 2"}));
+}
+
 }  // namespace
 }  // namespace osk

@@ -131,6 +131,19 @@ TEST_F(TransitionsTest, WhatACallbackStartsCountsFromWhenThatCallbackWasDue) {
     EXPECT_DOUBLE_EQ(rect->alpha, 1);
 }
 
+TEST_F(TransitionsTest, AHandleKeptPastItsAnimationNeverReachesALaterOne) {
+    // Finished animations make room for new ones; one still named by a handle must not. The
+    // next animation made is the one that would take its place.
+    TransitionHandle kept = transitions.to(rect, {.alpha = 0, .time = kFrameMs});
+    frames(1);
+    TransitionHandle later = transitions.to(rect, {.x = 105, .time = 100});
+    EXPECT_FALSE(kept.isRunning());
+    kept.cancel();
+    EXPECT_TRUE(later.isRunning());
+    frames(3);
+    EXPECT_DOUBLE_EQ(rect->x, 105);
+}
+
 TEST_F(TransitionsTest, EasingShapesTheWayButNotTheEnd) {
     transitions.to(rect, {.x = 105, .time = 100, .easing = easing::inOutExpo});
     frames(1);

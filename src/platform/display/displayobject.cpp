@@ -13,6 +13,8 @@ namespace osk {
 namespace {
 
 Point rotateScale(Point p, double degrees, double sx, double sy) {
+    // The reference point itself, as for most objects' centres: no turn moves it.
+    if (p.x == 0 && p.y == 0 && std::isfinite(degrees) && std::isfinite(sx) && std::isfinite(sy)) return {0, 0};
     const double rad = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double px = p.x * sx, py = p.y * sy;

@@ -143,6 +143,8 @@ public:
     void insert(const DisplayObjectPtr& child);
     void insertAt(std::size_t index, const DisplayObjectPtr& child);
     std::size_t numChildren() const { return children_.size(); }
+    // Room for that many children, so that inserting up to them allocates nothing.
+    void reserve(std::size_t count) { children_.reserve(count); }
     const DisplayObjectPtr& child(std::size_t index) const { return children_.at(index); }
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
     void bringToFront(DisplayObject* child);
@@ -197,6 +199,10 @@ class Circle : public DisplayObject {
 public:
     explicit Circle(double radius) : DisplayObject(radius * 2, radius * 2), radius_(radius) {}
     double radius() const { return radius_; }
+    void setRadius(double radius) {
+        radius_ = radius;
+        setSize(radius * 2, radius * 2);
+    }
     Color fillColor{255, 255, 255, 255};
     void setFillColor(int r, int g, int b, int a = 255);
     std::string typeName() const override { return "circle"; }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <memory>
+#include <type_traits>
 
 #include <box2d/box2d.h>
 
+#include "platform/display/display.h"
 #include "platform/runtime/events.h"
 #include "platform/runtime/runtime.h"
 
@@ -127,11 +130,11 @@ Body::~Body() {
 struct PhysicsWorld::Impl : b2ContactListener {
     explicit Impl(PhysicsWorld& world) : world(world) {}
 
-    // A contact as Box2D reported it, held until the step is over. The objects are held
-    // so that the other side of a contact can still be named after it was removed.
+    // A contact as Box2D reported it, held until the step is over. Its objects are held
+    // in `pinned` so that the other side of a contact can still be named after it was removed.
     struct Contact {
         ContactKind kind;
-        std::shared_ptr<DisplayObject> a, b;
+        DisplayObject *a, *b;
         std::uint64_t serialA, serialB;
         double force, friction;
     };
@@ -147,8 +150,34 @@ struct PhysicsWorld::Impl : b2ContactListener {
         world.record(ContactKind::PostSolve, contact, force, friction);
     }
 
+    // Holds the object of a body named in `pending`: once per body and round, not once per
+    // contact. False for an object that is being destroyed.
+    bool pin(Body& body) {
+        if (body.pinRound_ == pinRound) return true;
+        try {
+            // One reference count step, where locking a copy of the weak reference takes three.
+            pinned.push_back(body.owner_->shared_from_this());
+        } catch (const std::bad_weak_ptr&) {
+            return false;
+        }
+        body.pinRound_ = pinRound;
+        return true;
+    }
+    // Lets the pinned objects go, which may destroy some: whatever they report meanwhile
+    // is pinned anew for the next round.
+    void releasePins() {
+        ++pinRound;
+        auto released = std::move(pinned);
+        pinned.clear();
+        released.clear();
+        if (pinned.empty()) pinned = std::move(released);  // keeps the storage
+    }
+
     PhysicsWorld& world;
     std::vector<Contact> pending;
+    std::vector<std::shared_ptr<DisplayObject>> pinned;
+    std::uint64_t pinRound = 1;
+    bool delivering = false;
     std::uint64_t nextSerial = 1;
     std::uint64_t generation = 0;  // changes when every body is dropped: a delivery under way ends
     bool recording = true;
@@ -186,6 +215,8 @@ void PhysicsWorld::dropAllBodies() {
     impl_->recording = true;
     impl_->pending.clear();
     ++impl_->generation;
+    // A delivery under way lets them go when it ends: a listener still running may be theirs.
+    if (!impl_->delivering) impl_->releasePins();
 }
 
 void PhysicsWorld::setGravity(double gx, double gy) { world_->SetGravity(b2Vec2(float(gx), float(gy))); }
@@ -303,51 +334,68 @@ void PhysicsWorld::followBodies() {
 
 void PhysicsWorld::record(ContactKind kind, b2Contact* contact, double force, double friction) {
     if (!impl_->recording) return;
-    const Body* a = bodyOf(contact->GetFixtureA()->GetBody());
-    const Body* b = bodyOf(contact->GetFixtureB()->GetBody());
+    Body* a = bodyOf(contact->GetFixtureA()->GetBody());
+    Body* b = bodyOf(contact->GetFixtureB()->GetBody());
     // An object that is being destroyed can no longer be named.
-    auto objectA = a->owner_->weak_from_this().lock();
-    auto objectB = b->owner_->weak_from_this().lock();
-    if (!objectA || !objectB) return;
-    impl_->pending.push_back({kind, std::move(objectA), std::move(objectB), a->serial_, b->serial_, force, friction});
+    if (!impl_->pin(*a) || !impl_->pin(*b)) return;
+    impl_->pending.push_back({kind, a->owner_, b->owner_, a->serial_, b->serial_, force, friction});
 }
 
 void PhysicsWorld::deliverEvents() {
     const std::uint64_t generation = impl_->generation;
+    impl_->delivering = true;
+    struct EndOfDelivery {
+        Impl& impl;
+        ~EndOfDelivery() {
+            impl.pending.clear();
+            impl.delivering = false;
+            impl.releasePins();
+        }
+    } end{*impl_};
     auto has = [](const DisplayObject& object, std::uint64_t serial) {
         return !object.isRemoved() && object.body_ && object.body_->serial_ == serial;
     };
-    auto deliver = [&](const Impl::Contact& c, const std::shared_ptr<DisplayObject>& self, std::uint64_t serial,
-                       const std::shared_ptr<DisplayObject>& other) {
-        if (!has(*self, serial)) return;
+    // The listeners are taken out while they run rather than copied: one may add listeners,
+    // which wait for the next event, or remove the object, whose listeners then go where
+    // a removal sends them.
+    auto callEach = [&](DisplayObject& self, auto& listeners, const auto& event) {
+        auto running = std::move(listeners);
+        listeners.clear();
+        for (const auto& listener : running) {
+            if (self.isRemoved() || generation != impl_->generation) break;
+            listener(event);
+        }
+        if (self.isRemoved()) {
+            if constexpr (std::is_same_v<decltype(running), std::vector<CollisionHandler>>)
+                display::detail::releaseLater(nullptr, std::move(running), {});
+            else
+                display::detail::releaseLater(nullptr, {}, std::move(running));
+            return;
+        }
+        for (auto& added : listeners) running.push_back(std::move(added));
+        listeners = std::move(running);
+    };
+    // Most sides of most contacts have no listener of their kind: that is looked at first.
+    auto deliver = [&](const Impl::Contact& c, DisplayObject& self, std::uint64_t serial, DisplayObject& other) {
         if (c.kind == ContactKind::PostSolve) {
-            if (self->postCollisionListeners().empty()) return;
-            const PostCollisionEvent event{self.get(), other, c.force, c.friction};
-            // A copy: a listener may add listeners or remove the object.
-            const auto listeners = self->postCollisionListeners();
-            for (const auto& listener : listeners) {
-                if (self->isRemoved() || generation != impl_->generation) return;
-                listener(event);
-            }
+            if (self.postCollisionListeners_.empty() || !has(self, serial)) return;
+            callEach(self, self.postCollisionListeners_,
+                     PostCollisionEvent{&self, other.shared_from_this(), c.force, c.friction});
         } else {
-            if (self->collisionListeners().empty()) return;
-            const CollisionEvent event{c.kind == ContactKind::Began ? "began" : "ended", self.get(), other};
-            const auto listeners = self->collisionListeners();
-            for (const auto& listener : listeners) {
-                if (self->isRemoved() || generation != impl_->generation) return;
-                listener(event);
-            }
+            if (self.collisionListeners_.empty() || !has(self, serial)) return;
+            callEach(self, self.collisionListeners_,
+                     CollisionEvent{c.kind == ContactKind::Began ? "began" : "ended", &self, other.shared_from_this()});
         }
     };
-    // By index and by copy: listeners may drop bodies, which reports more contacts.
+    // By index and by copy: listeners may drop bodies, which reports more contacts and may
+    // move the list's storage.
     for (std::size_t i = 0; i < impl_->pending.size(); ++i) {
         const Impl::Contact c = impl_->pending[i];
-        deliver(c, c.a, c.serialA, c.b);
+        deliver(c, *c.a, c.serialA, *c.b);
         if (generation != impl_->generation) return;
-        deliver(c, c.b, c.serialB, c.a);
+        deliver(c, *c.b, c.serialB, *c.a);
         if (generation != impl_->generation) return;
     }
-    impl_->pending.clear();
 }
 
 }  // namespace osk

@@ -65,6 +65,7 @@ private:
     b2Body* body_;
     DisplayObject* owner_;      // owns this body
     std::uint64_t serial_;      // tells a re-added body from the one an event was about
+    std::uint64_t pinRound_ = 0;  // the world's round in which it last held the owner
     // The object's x, y and rotation as the world last left them, and the body's pose
     // then: a difference means the game moved the object, or the body moved.
     double syncedX_ = 0, syncedY_ = 0, syncedRotation_ = 0;

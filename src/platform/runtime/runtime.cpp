@@ -39,15 +39,14 @@ void Runtime::stepFrame() {
 
 template <class Event>
 void Runtime::notify(Listeners<Event>& listeners, const Event& event) {
-    // Listeners added meanwhile wait for the next event; removed ones are skipped.
-    std::vector<ListenerId> ids;
-    ids.reserve(listeners.size());
-    for (const auto& entry : listeners) ids.push_back(entry.first);
-    for (ListenerId id : ids) {
-        const auto it = listeners.find(id);
-        if (it == listeners.end()) continue;
+    // Listeners added meanwhile wait for the next event (ids only grow, so they lie above
+    // `last`); removed ones are skipped, as the walk looks each next one up afresh.
+    const ListenerId last = nextId_ - 1;
+    for (auto it = listeners.begin(); it != listeners.end() && it->first <= last;) {
+        const ListenerId id = it->first;
         const auto listener = it->second;  // survives its own removal
         (*listener)(event);
+        it = listeners.upper_bound(id);
     }
 }
 

@@ -32,9 +32,27 @@ void TimerHandle::cancel() {
 
 bool TimerHandle::isPending() const { return record_ && !record_->finished; }
 
+namespace {
+// Finished records that no handle names are kept, up to this many, and a few are made up
+// front; the lists have room for as many: starting a timer in play then allocates nothing.
+constexpr std::size_t kSpareLimit = 32, kSpareAtStart = 8;
+}  // namespace
+
+Timers::Timers(Clock& clock) : clock_(clock) {
+    records_.reserve(kSpareLimit);
+    spare_.reserve(kSpareLimit);
+    for (std::size_t i = 0; i < kSpareAtStart; ++i) spare_.push_back(std::make_shared<detail::TimerRecord>());
+}
+
 TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations,
                                      const std::shared_ptr<DisplayObject>& guard) {
-    auto record = std::make_shared<detail::TimerRecord>();
+    std::shared_ptr<detail::TimerRecord> record;
+    if (spare_.empty()) {
+        record = std::make_shared<detail::TimerRecord>();
+    } else {
+        record = std::move(spare_.back());
+        spare_.pop_back();
+    }
     record->serial = nextSerial_++;
     record->intervalMs = std::max(0.0, delayMs);
     record->dueMs = clock_.startMs() + record->intervalMs;
@@ -85,7 +103,18 @@ void Timers::update() {
     due.clear();
     due_ = std::move(due);
 
-    std::erase_if(records_, [](const auto& r) { return r->finished; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        auto& r = records_[i];
+        if (!r->finished) {
+            if (kept != i) records_[kept] = std::move(r);
+            ++kept;
+        } else if (r.use_count() == 1 && spare_.size() < kSpareLimit) {
+            *r = detail::TimerRecord{};
+            spare_.push_back(std::move(r));
+        }
+    }
+    records_.resize(kept);
 }
 
 void Timers::cancelAll() {

@@ -33,7 +33,7 @@ private:
 
 class Timers {
 public:
-    explicit Timers(Clock& clock) : clock_(clock) {}
+    explicit Timers(Clock& clock);
     Timers(const Timers&) = delete;
     Timers& operator=(const Timers&) = delete;
 
@@ -52,6 +52,7 @@ private:
     unsigned long nextSerial_ = 0;
     std::vector<std::shared_ptr<detail::TimerRecord>> records_;
     std::vector<std::shared_ptr<detail::TimerRecord>> due_;  // kept from frame to frame for its storage
+    std::vector<std::shared_ptr<detail::TimerRecord>> spare_;  // finished records for new timers
 };
 
 // Nil-safe cancel; clears the handle.

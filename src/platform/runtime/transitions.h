@@ -45,7 +45,7 @@ private:
 
 class Transitions {
 public:
-    explicit Transitions(Clock& clock) : clock_(clock) {}
+    explicit Transitions(Clock& clock);
     Transitions(const Transitions&) = delete;
     Transitions& operator=(const Transitions&) = delete;
 
@@ -60,9 +60,12 @@ public:
     std::size_t runningCount() const;
 
 private:
+    void dropFinished();
+
     Clock& clock_;
     bool updating_ = false;
     std::vector<std::shared_ptr<detail::TransitionRecord>> records_;
+    std::vector<std::shared_ptr<detail::TransitionRecord>> spare_;
 };
 
 void safeCancelTransition(TransitionHandle& handle);
