@@ -113,6 +113,9 @@ private:
     friend class PhysicsWorld;
 
     double width_ = 0, height_ = 0;
+    // Whether the box and its reference points follow from width_ and height_ alone (all
+    // but groups): center() then takes a short way.
+    bool boxFromSize_ = true;
     ReferencePoint referencePoint_ = ReferencePoint::Center;
     Group* parent_ = nullptr;
     bool removed_ = false;
@@ -136,7 +139,7 @@ struct Bounds {
 // coordinates. Its children are drawn in insertion order, the last on top.
 class Group : public DisplayObject {
 public:
-    Group() : DisplayObject(0, 0) {}
+    Group() : DisplayObject(0, 0) { boxFromSize_ = false; }
     ~Group() override;
     // Inserts on top, taking the child out of any group it was in. A removed object, the
     // group itself or one of its ancestors is not inserted.
