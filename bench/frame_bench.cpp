@@ -54,9 +54,12 @@ const std::filesystem::path& benchResources() {
     return dir;
 }
 
-// With the argument 0 the frame is not drawn: the engine's logic alone.
+// With the argument 0 the frame is not drawn: the engine's logic alone; 1 draws as the
+// runner does, turned images straight into the target's pixels; 2 through SDL alone, as
+// a window without a graphics driver does.
 void BM_EngineFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
+    const bool intoPixels = state.range(0) == 1;
     osk::installTextMeasure();
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,7 +81,7 @@ void BM_EngineFrame(benchmark::State& state) {
             osk::physics().addBody(box, boxBody);
         }
         osk::OffscreenTarget target(480, 320);
-        osk::Renderer renderer(target.renderer(), options.resources);
+        osk::Renderer renderer(target.renderer(), options.resources, intoPixels ? target.surface() : nullptr);
         state.ResumeTiming();
 
         for (int frame = 0; frame < kEpisodeFrames; ++frame) {
@@ -96,7 +99,7 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEpisodeFrames);
 }
-BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BareBox2dStep(benchmark::State& state) {
     const double m = osk::kUnitsPerMetre;
@@ -186,11 +189,12 @@ std::unique_ptr<b2World> bareCopy(const b2World& world) {
 }
 
 void BM_LevelEightShotFrame(benchmark::State& state) {
+    const bool intoPixels = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto runner = launchedLevelEight();
         osk::OffscreenTarget target(480, 320);
-        osk::Renderer renderer(target.renderer(), runner->engine().resources());
+        osk::Renderer renderer(target.renderer(), runner->engine().resources(), intoPixels ? target.surface() : nullptr);
         // The images are decoded once, as in play, before the frames that are measured.
         renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
         renderer.draw(*osk::display::stage());
@@ -212,7 +216,7 @@ void BM_LevelEightShotFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kShotFrames);
 }
-BENCHMARK(BM_LevelEightShotFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelEightShotFrame)->ArgName("draw")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LevelEightShotBareStep(benchmark::State& state) {
     for (auto _ : state) {

@@ -76,10 +76,12 @@ protected:
     void SetUp() override { root_ = std::make_shared<Group>(); }
 
     // Draws the root into a fresh target of the given size with a 480 x 320 content area.
-    void drawAt(int width, int height) {
+    // With `intoPixels`, the renderer draws turned images straight into the target's
+    // surface, as the runner's does; without, through SDL alone, as a window's does.
+    void drawAt(int width, int height, bool intoPixels = true) {
         target_ = std::make_unique<OffscreenTarget>(width, height);
         ASSERT_TRUE(target_->isValid());
-        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_);
+        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_, intoPixels ? target_->surface() : nullptr);
         redraw();
     }
     void redraw() {
@@ -122,7 +124,7 @@ protected:
     }
     // The same picture through the renderer: the grey ground as a rectangle, then the image.
     void drawThroughRenderer(const std::string& file, double x, double y, double w, double h, double degrees,
-                             double alpha = 1) {
+                             double alpha = 1, bool intoPixels = true) {
         root_ = std::make_shared<Group>();
         auto ground = display::newRect(0, 0, 480, 320, root_.get());
         ground->setFillColor(90, 110, 130);
@@ -130,7 +132,7 @@ protected:
         image->x = x, image->y = y;
         image->rotation = degrees;
         image->alpha = alpha;
-        drawAt(480, 320);
+        drawAt(480, 320, intoPixels);
     }
     struct Difference {
         int largest = 0;       // of any channel of any pixel
@@ -365,11 +367,13 @@ TEST_F(RenderTest, UprightImagesDrawTheSamePixelsAsABlendedCopy) {
     }
 }
 
-// Turned images are drawn as textured triangles instead of through a rotated copy of the
-// image each frame. Against that copy: inside, nearest texels instead of interpolated
-// ones; on the edges, no smoothing. The tolerance: over the 480 x 320 frame the mean
-// stays within 1 level, and the pixels off by more than a quarter of the range (on the
-// edges) are at most three for each pixel of the edges' length.
+// Turned images are drawn without a rotated copy of the image each frame: straight into
+// a software target's pixels, sampled between the four nearest image pixels and smoothed
+// on the edges as that copy is; or, through SDL alone, as textured triangles (nearest
+// image pixels, no smoothing). The tolerance, against the rotated copy over the 480 x 320
+// frame: a mean within 0.5 levels straight into the pixels and 1 level as triangles;
+// pixels off by more than a quarter of the range (on the edges, which the copy places to
+// whole pixels) at most one, or three as triangles, for each pixel of the edges' length.
 TEST_F(RenderTest, TurnedImagesStayNearARotatedCopy) {
     struct Case {
         const char* file;
@@ -384,32 +388,37 @@ TEST_F(RenderTest, TurnedImagesStayNearARotatedCopy) {
         {"plank.png", 90, 30, 125},
         {"banded.png", 120, 40, 54},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.w) + " turned " + std::to_string(c.degrees));
-        drawThroughRenderer(c.file, 240, 160, c.w, c.h, c.degrees);
-        drawReference(c.file, 240, 160, c.w, c.h, c.degrees);
-        const Difference d = differenceFromReference();
-        EXPECT_LE(d.mean, 1.0);
-        EXPECT_LE(d.far, 3 * c.edges());
+    for (const bool intoPixels : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.w) + " turned " + std::to_string(c.degrees) +
+                         (intoPixels ? " into the pixels" : " as triangles"));
+            drawThroughRenderer(c.file, 240, 160, c.w, c.h, c.degrees, 1, intoPixels);
+            drawReference(c.file, 240, 160, c.w, c.h, c.degrees);
+            const Difference d = differenceFromReference();
+            EXPECT_LE(d.mean, intoPixels ? 0.5 : 1.0);
+            EXPECT_LE(d.far, (intoPixels ? 1 : 3) * c.edges());
+        }
     }
 }
 
-// A box stretched far beyond the target (a drag far off the screen stretches the aim
-// arrow so) costs what shows of it, not what its scaled image would.
 TEST_F(RenderTest, AHugeTurnedImageCostsOnlyWhatShows) {
-    for (const double degrees : {0.0, 30.0, 125.0}) {
-        SCOPED_TRACE(degrees);
+    for (const bool intoPixels : {true, false}) {
+      for (const double degrees : {0.0, 30.0, 125.0}) {
+        SCOPED_TRACE(std::to_string(degrees) + (intoPixels ? " into the pixels" : " as triangles"));
         root_ = std::make_shared<Group>();
         auto huge = display::newImageRect("plank.png", 60, 20, root_.get());
         huge->x = -2000, huge->y = 300;
         huge->xScale = huge->yScale = 3000;
         huge->rotation = degrees;
         target_ = std::make_unique<OffscreenTarget>(480, 320);
-        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_);
+        renderer_ = std::make_unique<Renderer>(target_->renderer(), resources_, intoPixels ? target_->surface() : nullptr);
         redraw();  // loads the image
         test::SdlAllocationWatch watch;
         redraw();
         EXPECT_LT(watch.largest(), 4u * 480 * 320 * 4);
+        // It shows, filling the target's left part.
+        EXPECT_NE(pixel(10, 160), kBlack);
+      }
     }
 }
 

@@ -268,7 +268,7 @@ bool Runner::screenshot(const std::filesystem::path& file) {
     // Made only when a frame is asked for: most scripts never draw.
     if (!target_) {
         target_ = std::make_unique<OffscreenTarget>(options_.screenWidth, options_.screenHeight);
-        renderer_ = std::make_unique<Renderer>(target_->renderer(), engine_->resources());
+        renderer_ = std::make_unique<Renderer>(target_->renderer(), engine_->resources(), target_->surface());
     }
     if (!target_->isValid()) return false;
     if (engine_->scenes().entered() != drawnScenes_) {

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/turnedimage.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -104,8 +106,12 @@ struct Renderer::Frame {
     double determinant() const { return ux * vy - uy * vx; }
 };
 
-Renderer::Renderer(SDL_Renderer* target, std::filesystem::path resources)
-    : target_(target), resources_(std::move(resources)), fonts_(sharedFontLibrary()) {}
+Renderer::Renderer(SDL_Renderer* target, std::filesystem::path resources, SDL_Surface* softwarePixels)
+    : target_(target), softwarePixels_(softwarePixels), resources_(std::move(resources)), fonts_(sharedFontLibrary()) {
+    const bool readableTarget = softwarePixels_ && (softwarePixels_->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                                    softwarePixels_->format->format == SDL_PIXELFORMAT_RGB888);
+    if (!readableTarget) softwarePixels_ = nullptr;
+}
 
 Renderer::~Renderer() {
     for (auto& cache : images_) {
@@ -129,6 +135,9 @@ void Renderer::beginFrame(double contentWidth, double contentHeight) {
                            static_cast<int>(std::lround(contentWidth * letterbox_.scale)),
                            static_cast<int>(std::lround(contentHeight * letterbox_.scale))};
     SDL_RenderSetClipRect(target_, &content);
+    contentLeft_ = std::max(0, content.x), contentTop_ = std::max(0, content.y);
+    contentRight_ = std::min(targetWidth_, content.x + content.w);
+    contentBottom_ = std::min(targetHeight_, content.y + content.h);
 }
 
 void Renderer::draw(const DisplayObject& root) { drawObject(root, 1.0); }
@@ -229,7 +238,18 @@ Renderer::Image& Renderer::image(const std::string& file) {
             loaded.opaque = everyPixelOpaque(pixels);
             // Opaque art in the target's own format is copied row by row; art that lets
             // the background through keeps the format it decodes to, and so its blending.
-            loaded.texture = SDL_CreateTextureFromSurface(target_, loaded.opaque ? pixels : decoded);
+            SDL_Surface* source = loaded.opaque ? pixels : decoded;
+            const Uint32 format = source->format->format;
+            if (softwarePixels_ && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)) {
+                // A streaming texture of a software renderer lends its pixels without a copy.
+                loaded.texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_STREAMING, source->w, source->h);
+                if (loaded.texture && SDL_UpdateTexture(loaded.texture, nullptr, source->pixels, source->pitch) != 0) {
+                    SDL_DestroyTexture(loaded.texture);
+                    loaded.texture = nullptr;
+                }
+                loaded.readable = loaded.texture != nullptr;
+            }
+            if (!loaded.texture) loaded.texture = SDL_CreateTextureFromSurface(target_, source);
         }
         if (loaded.texture) {
             SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
@@ -248,7 +268,8 @@ Renderer::Image& Renderer::image(const std::string& file) {
 void Renderer::drawImage(const ImageRect& object, const Frame& frame) {
     const Image& entry = image(object.file());
     if (entry.texture) {
-        drawTexture(entry.texture, entry.opaque, object.width(), object.height(), frame, Color{255, 255, 255, 255});
+        drawTexture(entry.texture, entry.opaque, object.width(), object.height(), frame, Color{255, 255, 255, 255},
+                    entry.readable);
     } else {
         drawPlaceholder(object.width(), object.height(), frame);
     }
@@ -271,7 +292,7 @@ bool Renderer::uprightBox(const Frame& frame, double width, double height, SDL_F
 }
 
 void Renderer::drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame,
-                           Color tint) {
+                           Color tint, bool readable) {
     const double sx = std::hypot(frame.ux, frame.uy), vLength = std::hypot(frame.vx, frame.vy);
     if (sx <= 0 || vLength <= 0 || frame.determinant() == 0) return;
     const SDL_Color color = toSdl(tint, frame.alpha);
@@ -285,11 +306,33 @@ void Renderer::drawTexture(SDL_Texture* texture, bool opaque, double width, doub
         SDL_RenderCopyF(target_, texture, nullptr, &destination);
         return;
     }
-    // Turned, mirrored or skewed: textured triangles, which no renderer turns through a
-    // copy of the image.
+    // Turned, mirrored or skewed: straight into a software target's pixels, or textured
+    // triangles, which no renderer turns through a copy of the image.
+    if (readable && color.r == 255 && color.g == 255 && color.b == 255) {
+        drawTurned(texture, width, height, frame, color.a, !(opaque && color.a == 255));
+        return;
+    }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     drawQuad(texture, width, height, frame, color);
+}
+
+void Renderer::drawTurned(SDL_Texture* texture, double width, double height, const Frame& frame, int alpha,
+                          bool blend) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return;
+    // What was queued before is drawn first, so that this lands on top of it.
+    SDL_RenderFlush(target_);
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const TurnedImageSource source{static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h,
+                                   format == SDL_PIXELFORMAT_ABGR8888};
+    const TurnedBox box{frame.centre.x, frame.centre.y, frame.ux, frame.uy, frame.vx, frame.vy, width, height};
+    const SDL_Rect clip{contentLeft_, contentTop_, contentRight_ - contentLeft_, contentBottom_ - contentTop_};
+    drawTurnedImage(softwarePixels_, clip, source, box, alpha, blend);
+    SDL_UnlockTexture(texture);
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color) {

@@ -22,13 +22,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace osk {
 
 class Renderer {
 public:
     // Draws into `target`, which the caller owns and keeps alive for this renderer's life.
-    Renderer(SDL_Renderer* target, std::filesystem::path resources);
+    // A software target may come with the surface it draws into: turned images are then
+    // drawn straight into it, sampled smoothly, rather than as SDL's textured triangles.
+    Renderer(SDL_Renderer* target, std::filesystem::path resources, SDL_Surface* softwarePixels = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -89,6 +92,7 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;  // null when the file is missing or unreadable
         bool opaque = false;             // no pixel lets what is below show through
+        bool readable = false;           // its pixels can be read while drawing (software targets)
         std::uint64_t lastScene = 0;     // the scene count when it was last drawn or named
     };
 
@@ -100,12 +104,17 @@ private:
     void drawPlaceholder(double width, double height, const Frame& frame);
     // Whether the box is drawn as an upright rectangle (turned by less than shows), and where.
     bool uprightBox(const Frame& frame, double width, double height, SDL_FRect& box);
-    void drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame, Color tint);
+    void drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame, Color tint,
+                     bool readable = false);
+    // A turned image drawn straight into the software target's surface.
+    void drawTurned(SDL_Texture* texture, double width, double height, const Frame& frame, int alpha, bool blend);
     // The object's box as triangles, cut to the target; without a texture, filled with the colour.
     void drawQuad(SDL_Texture* texture, double width, double height, const Frame& frame, SDL_Color color);
     Image& image(const std::string& file);
 
     SDL_Renderer* target_;
+    SDL_Surface* softwarePixels_ = nullptr;
+    int contentLeft_ = 0, contentTop_ = 0, contentRight_ = 0, contentBottom_ = 0;  // this frame's clip
     std::filesystem::path resources_;
     std::shared_ptr<FontLibrary> fonts_;
     Letterbox letterbox_;
