@@ -99,9 +99,10 @@ public:
 
     level::LevelScene& scene() { return dynamic_cast<level::LevelScene&>(*runner_.engine().scenes().current()); }
 
-    // One logic frame and its drawing: what each allocated.
-    std::pair<std::uint64_t, std::uint64_t> frame() {
+    // One logic frame, after a touch if one is given, and its drawing: what each allocated.
+    std::pair<std::uint64_t, std::uint64_t> frame(const char* phase = nullptr, double x = 0, double y = 0) {
         const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+        if (phase) runner_.engine().runtime().dispatchTouch(phase, x, y);
         runner_.engine().stepFrame();
         const std::uint64_t afterLogic = allocations.load(std::memory_order_relaxed);
         renderer_.beginFrame(display::contentWidth(), display::contentHeight());
@@ -110,20 +111,12 @@ public:
         const std::uint64_t afterDraw = allocations.load(std::memory_order_relaxed);
         return {afterLogic - before, afterDraw - afterLogic};
     }
-    void frame(Tally& tally) {
-        const auto [logic, drawing] = frame();
+    void frame(Tally& tally, const char* phase = nullptr, double x = 0, double y = 0) {
+        const auto [logic, drawing] = frame(phase, x, y);
         tally.add(logic, drawing);
     }
 
-    // Picks the projectile up and releases it pulled back 100 units at `degrees`.
-    void shoot(double degrees) {
-        const double a = degrees * std::numbers::pi / 180;
-        const double x = 150 - 100 * std::cos(a), y = 195 + 100 * std::sin(a);
-        auto& runtime = runner_.engine().runtime();
-        runtime.dispatchTouch("began", 150, 195);
-        runtime.dispatchTouch("moved", x, y);
-        runtime.dispatchTouch("ended", x, y);
-    }
+    void touch(const char* phase, double x, double y) { runner_.engine().runtime().dispatchTouch(phase, x, y); }
 
 private:
     static headless::RunnerOptions options(int level) {
@@ -137,18 +130,27 @@ private:
     Renderer renderer_;
 };
 
-// Three seconds waiting to aim (the idle bob), the shot until its first contact (the
-// trail dots), and three seconds waiting for the tap once the shot has ended. Counters:
-// allocations per frame of the logic and of the drawing, the most in one logic frame,
-// and how many logic frames allocated at all.
+// Three seconds waiting to aim (the idle bob), a second of aiming with the finger moving
+// every frame, the shot until its first contact (the trail dots), and three seconds
+// waiting for the tap once the shot has ended. Counters: allocations per frame of the
+// logic (a frame's touch included) and of the drawing, the most in one logic frame, and
+// how many logic frames allocated at all.
 void BM_AllocationsPerFrame(benchmark::State& state) {
     const int level = int(state.range(0));
-    Tally aiming, flight, afterShot;
+    Tally waiting, aiming, flight, afterShot;
     for (auto _ : state) {
-        aiming = flight = afterShot = Tally{};
+        waiting = aiming = flight = afterShot = Tally{};
         Play play(level);
-        for (int i = 0; i < 90; ++i) play.frame(aiming);
-        play.shoot(45);
+        for (int i = 0; i < 90; ++i) play.frame(waiting);
+        play.touch("began", 150, 195);
+        double x = 150, y = 195;
+        for (int i = 1; i <= 30; ++i) {  // pulled back to 100 units at 45 degrees
+            const double pull = 100.0 * i / 30, a = std::numbers::pi / 4;
+            x = 150 - pull * std::cos(a);
+            y = 195 + pull * std::sin(a);
+            play.frame(aiming, "moved", x, y);
+        }
+        play.touch("ended", x, y);
         const auto& projectile = play.scene().levelState().projectile;
         for (int i = 0; i < 6; ++i) play.frame();  // the release's shrink; the launch itself
         // The frame of the first contact plays its sound and starts the shot's end: not counted.
@@ -160,6 +162,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         for (int i = 0; i < 90 && !play.scene().levelState().awaitingTap; ++i) play.frame();
         for (int i = 0; i < 90; ++i) play.frame(afterShot);
     }
+    waiting.report(state, "wait");
     aiming.report(state, "aim");
     flight.report(state, "flight");
     afterShot.report(state, "after");

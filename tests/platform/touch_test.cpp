@@ -45,6 +45,20 @@ TEST_F(Touch, TheTopmostObjectIsOfferedFirstAndAConsumedTouchGoesNoFurther) {
     EXPECT_EQ(log, (std::vector<std::string>{"above began", "listener began"}));
 }
 
+TEST_F(Touch, AHandlerMayDispatchATouchOfItsOwn) {
+    // The inner touch is offered on its own; the outer one then goes on down its own list.
+    square("below", 0, 0, true);
+    square("other", 200, 0, true);
+    auto above = square("above", 50, 50, false);
+    above->setTouchHandler([this](const TouchEvent& e) {
+        log.push_back("above " + e.phase);
+        if (e.phase == "began") runtime.dispatchTouch("began", 250, 50, 1);
+        return false;
+    });
+    runtime.dispatchTouch("began", 75, 75);
+    EXPECT_EQ(log, (std::vector<std::string>{"above began", "other began", "below began"}));
+}
+
 TEST_F(Touch, ObjectsWithoutAHandlerAndHiddenObjectsLetTouchesThrough) {
     square("below", 0, 0, true);
     display::newImageRect("cover.png", 400, 400);  // above, no handler

@@ -90,11 +90,9 @@ Point DisplayObject::toStage(double lx, double ly) const {
 }
 
 Point DisplayObject::toLocal(double sx, double sy) const {
-    std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* o = this; o; o = o->parent_) chain.push_back(o);
-    Point p{sx, sy};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = (*it)->fromParent(p);
-    return p;
+    // From the stage down through each group to this object, without a list of them: a
+    // touch asks this of every object under it.
+    return fromParent(parent_ ? parent_->toLocal(sx, sy) : Point{sx, sy});
 }
 
 Point DisplayObject::center() const {

@@ -104,7 +104,10 @@ void Runtime::dispatchTouch(const std::string& phase, double x, double y, int id
         // away, the rest of the touch reaches no other object.
         consumed = offerTouch(state.focus.lock(), event, true);
     } else {
-        std::vector<std::weak_ptr<DisplayObject>> candidates;
+        // The list's storage is reused from touch to touch; a touch dispatched from inside a
+        // handler starts a list of its own.
+        auto candidates = std::move(candidates_);
+        candidates.clear();
         collectTouchable(display::stage(), x, y, candidates);
         for (const auto& candidate : candidates) {
             const auto object = candidate.lock();
@@ -119,6 +122,8 @@ void Runtime::dispatchTouch(const std::string& phase, double x, double y, int id
             }
             break;
         }
+        candidates.clear();
+        candidates_ = std::move(candidates);
     }
     if (!consumed) notify(touchListeners_, event);
     display::releaseRemoved();

@@ -89,6 +89,7 @@ private:
     Listeners<TouchEvent> touchListeners_;
     Listeners<SystemEvent> systemListeners_;
     std::map<int, TouchState> touches_;
+    std::vector<std::weak_ptr<DisplayObject>> candidates_;  // kept for its storage
     std::mt19937 rng_{5489u};
 };
 
