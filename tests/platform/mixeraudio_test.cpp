@@ -15,19 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/eventlog.h"
+#include "support/eventcapture.h"
 
 namespace osk {
 namespace {
 
-class EventCapture {
-public:
-    EventCapture() {
-        setEventSink([this](const std::string& kind, const std::string& text) { lines.push_back(kind + " " + text); });
-    }
-    ~EventCapture() { setEventSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using test::EventCapture;
 
 // A 16-bit mono WAV of a short click.
 void writeWav(const std::filesystem::path& file) {

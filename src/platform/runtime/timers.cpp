@@ -32,27 +32,13 @@ void TimerHandle::cancel() {
 
 bool TimerHandle::isPending() const { return record_ && !record_->finished; }
 
-namespace {
-// Finished records that no handle names are kept, up to this many, and a few are made up
-// front; the lists have room for as many: starting a timer in play then allocates nothing.
-constexpr std::size_t kSpareLimit = 32, kSpareAtStart = 8;
-}  // namespace
-
 Timers::Timers(Clock& clock) : clock_(clock) {
-    records_.reserve(kSpareLimit);
-    spare_.reserve(kSpareLimit);
-    for (std::size_t i = 0; i < kSpareAtStart; ++i) spare_.push_back(std::make_shared<detail::TimerRecord>());
+    records_.reserve(detail::RecordPool<detail::TimerRecord>::kLimit);
 }
 
 TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations,
                                      const std::shared_ptr<DisplayObject>& guard) {
-    std::shared_ptr<detail::TimerRecord> record;
-    if (spare_.empty()) {
-        record = std::make_shared<detail::TimerRecord>();
-    } else {
-        record = std::move(spare_.back());
-        spare_.pop_back();
-    }
+    const auto record = pool_.take();
     record->serial = nextSerial_++;
     record->intervalMs = std::max(0.0, delayMs);
     record->dueMs = clock_.startMs() + record->intervalMs;
@@ -103,18 +89,7 @@ void Timers::update() {
     due.clear();
     due_ = std::move(due);
 
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        auto& r = records_[i];
-        if (!r->finished) {
-            if (kept != i) records_[kept] = std::move(r);
-            ++kept;
-        } else if (r.use_count() == 1 && spare_.size() < kSpareLimit) {
-            *r = detail::TimerRecord{};
-            spare_.push_back(std::move(r));
-        }
-    }
-    records_.resize(kept);
+    pool_.dropFinished(records_);
 }
 
 void Timers::cancelAll() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/recordpool.h"
 
 namespace osk {
 
@@ -52,7 +53,7 @@ private:
     unsigned long nextSerial_ = 0;
     std::vector<std::shared_ptr<detail::TimerRecord>> records_;
     std::vector<std::shared_ptr<detail::TimerRecord>> due_;  // kept from frame to frame for its storage
-    std::vector<std::shared_ptr<detail::TimerRecord>> spare_;  // finished records for new timers
+    detail::RecordPool<detail::TimerRecord> pool_;
 };
 
 // Nil-safe cancel; clears the handle.

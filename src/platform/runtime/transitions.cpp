@@ -34,17 +34,8 @@ constexpr Property kProperties[] = {
 
 }  // namespace
 
-namespace {
-// Finished records that no handle names are kept, up to this many, and a few are made up
-// front; the lists have room for as many: a chain of animations (the idle bob) then starts
-// each link without allocating.
-constexpr std::size_t kSpareLimit = 32, kSpareAtStart = 8;
-}  // namespace
-
 Transitions::Transitions(Clock& clock) : clock_(clock) {
-    records_.reserve(kSpareLimit);
-    spare_.reserve(kSpareLimit);
-    for (std::size_t i = 0; i < kSpareAtStart; ++i) spare_.push_back(std::make_shared<detail::TransitionRecord>());
+    records_.reserve(detail::RecordPool<detail::TransitionRecord>::kLimit);
 }
 
 void TransitionHandle::cancel() {
@@ -54,13 +45,7 @@ void TransitionHandle::cancel() {
 bool TransitionHandle::isRunning() const { return record_ && !record_->finished; }
 
 TransitionHandle Transitions::to(const std::shared_ptr<DisplayObject>& object, Tween tween) {
-    std::shared_ptr<detail::TransitionRecord> record;
-    if (spare_.empty()) {
-        record = std::make_shared<detail::TransitionRecord>();
-    } else {
-        record = std::move(spare_.back());
-        spare_.pop_back();
-    }
+    const auto record = pool_.take();
     record->object = object;
     record->startMs = clock_.startMs() + std::max(0.0, tween.delay);
     record->tween = std::move(tween);
@@ -110,18 +95,7 @@ void Transitions::update() {
 }
 
 void Transitions::dropFinished() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        auto& r = records_[i];
-        if (!r->finished) {
-            if (kept != i) records_[kept] = std::move(r);
-            ++kept;
-        } else if (r.use_count() == 1 && spare_.size() < kSpareLimit) {
-            *r = detail::TransitionRecord{};  // drops the object and the completion's captures now
-            spare_.push_back(std::move(r));
-        }
-    }
-    records_.resize(kept);
+    pool_.dropFinished(records_);
 }
 
 void Transitions::cancelAll() {

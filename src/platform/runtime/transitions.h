@@ -8,6 +8,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/easing.h"
+#include "platform/runtime/recordpool.h"
 
 namespace osk {
 
@@ -65,7 +66,7 @@ private:
     Clock& clock_;
     bool updating_ = false;
     std::vector<std::shared_ptr<detail::TransitionRecord>> records_;
-    std::vector<std::shared_ptr<detail::TransitionRecord>> spare_;
+    detail::RecordPool<detail::TransitionRecord> pool_;
 };
 
 void safeCancelTransition(TransitionHandle& handle);
