@@ -160,16 +160,16 @@ void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImag
         within(outerX, outerY, y, bx0, by0, reachX, reachY, from, to);
         if (!(from < to)) continue;
         within(wholeX, wholeY, y, bx0, by0, innerX, innerY, innerFrom, innerTo);
-        // Within the clip the ends are never below 0, so truncation rounds them down; a
-        // pixel of slack on each side keeps rounding from losing any.
-        const int x0 = std::max(clipLeft, static_cast<int>(std::max(from, 0.0)) - 1),
-                  x1 = std::min(clipRight, static_cast<int>(std::max(to, 0.0)) + 2);
+        // Pixel x is partly covered for from < x < to. Within the clip the ends are never
+        // below 0, so truncation rounds them down.
+        const int x0 = std::max(clipLeft, static_cast<int>(std::max(from, 0.0))),
+                  x1 = std::min(clipRight, static_cast<int>(std::max(to, 0.0)) + 1);
         if (x0 >= x1) continue;
-        // Pixels well inside the whole run are covered whole; the rest go the careful way.
+        // And whole for innerFrom <= x <= innerTo: those go the quick way.
         int i0 = x1, i1 = x1;
-        if (innerFrom < innerTo) {
-            i0 = std::clamp(static_cast<int>(std::max(innerFrom, 0.0)) + 2, x0, x1);
-            i1 = std::clamp(static_cast<int>(std::max(innerTo, 0.0)) - 1, i0, x1);
+        if (innerFrom <= innerTo) {
+            i0 = std::clamp(static_cast<int>(std::ceil(std::max(innerFrom, 0.0))), x0, x1);
+            i1 = std::clamp(static_cast<int>(std::max(innerTo, 0.0)) + 1, i0, x1);
         }
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
         auto fixedAt = [&](int x, double b0, double step, double half, double texels) {
