@@ -195,8 +195,10 @@ void BM_LevelEightShotFrame(benchmark::State& state) {
         auto runner = launchedLevelEight();
         osk::OffscreenTarget target(480, 320);
         osk::Renderer renderer(target.renderer(), runner->engine().resources(), intoPixels ? target.surface() : nullptr);
-        // The images are decoded once, as in play, before the frames that are measured.
+        // The images are decoded at the scene's first frame, as in play, before the frames
+        // that are measured.
         renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
+        renderer.sceneSwitched({osk::display::stage().get()});
         renderer.draw(*osk::display::stage());
         renderer.endFrame();
         SDL_RenderFlush(target.renderer());

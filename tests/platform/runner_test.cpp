@@ -140,33 +140,36 @@ TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
     std::filesystem::remove(file);
 }
 
-// A scene that shows the given images side by side.
+// A scene that shows the given images side by side, and others far off the screen.
 class PictureScene : public Scene {
 public:
-    explicit PictureScene(std::vector<std::string> files) : files_(std::move(files)) {}
+    PictureScene(std::vector<std::string> shown, std::vector<std::string> offScreen)
+        : shown_(std::move(shown)), offScreen_(std::move(offScreen)) {}
     GroupPtr create() override {
         auto group = display::newGroup();
         double x = 40;
-        for (const auto& file : files_) {
+        for (const auto& file : shown_) {
             auto image = display::newImageRect(file, 40, 40, group.get());
             image->x = x, image->y = 100;
             x += 60;
         }
+        for (const auto& file : offScreen_) display::newImageRect(file, 40, 40, group.get())->x = 2000;
         return group;
     }
 
 private:
-    std::vector<std::string> files_;
+    std::vector<std::string> shown_, offScreen_;
 };
 
 // Images of a scene that is gone are released at the next switch; what the new scene
 // shows and what the scene just left drew stay, so that a loading screen between two
-// scenes does not make the second load again what both show.
+// scenes does not make the second load again what both show. What the new scene has
+// off the screen is loaded at the switch, before it comes into view.
 TEST(Runner, ASceneSwitchReleasesTheImagesNoLongerShown) {
     const auto resources =
         std::filesystem::temp_directory_path() / ("oskamir-runner-images-" + std::to_string(getpid()));
     std::filesystem::create_directories(resources);
-    for (const char* name : {"a", "b", "c", "loading"}) {
+    for (const char* name : {"a", "b", "c", "d", "loading"}) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 200, 0, 255));
         IMG_SavePNG(surface, (resources / (std::string(name) + ".png")).c_str());
@@ -175,11 +178,13 @@ TEST(Runner, ASceneSwitchReleasesTheImagesNoLongerShown) {
     RunnerOptions options;
     options.resources = resources;
     options.registerScenes = [] {
-        const std::map<std::string, std::vector<std::string>> shows{
-            {"first", {"a.png", "b.png"}}, {"loading", {"loading.png"}}, {"second", {"b.png", "c.png"}},
-            {"third", {"c.png"}}};
+        using Files = std::vector<std::string>;
+        const std::map<std::string, std::pair<Files, Files>> shows{{"first", {{"a.png", "b.png"}, {}}},
+                                                                   {"loading", {{"loading.png"}, {}}},
+                                                                   {"second", {{"b.png", "c.png"}, {"d.png"}}},
+                                                                   {"third", {{"c.png"}, {}}}};
         for (const auto& [name, files] : shows) {
-            scenes().registerScene(name, [files] { return std::make_unique<PictureScene>(files); });
+            scenes().registerScene(name, [files] { return std::make_unique<PictureScene>(files.first, files.second); });
         }
     };
     options.start = [] { scenes().gotoScene("first"); };
@@ -197,8 +202,8 @@ TEST(Runner, ASceneSwitchReleasesTheImagesNoLongerShown) {
     const Step steps[] = {
         {"first", {"a.png", "b.png"}},
         {"loading", {"a.png", "b.png", "loading.png"}},
-        {"second", {"b.png", "c.png", "loading.png"}},
-        {"third", {"b.png", "c.png"}},
+        {"second", {"b.png", "c.png", "d.png", "loading.png"}},
+        {"third", {"b.png", "c.png", "d.png"}},
     };
     testing::internal::CaptureStderr();
     for (const Step& step : steps) {

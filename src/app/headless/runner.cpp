@@ -271,11 +271,11 @@ bool Runner::screenshot(const std::filesystem::path& file) {
         renderer_ = std::make_unique<Renderer>(target_->renderer(), engine_->resources(), target_->surface());
     }
     if (!target_->isValid()) return false;
+    renderer_->beginFrame(display::contentWidth(), display::contentHeight());
     if (engine_->scenes().entered() != drawnScenes_) {
         drawnScenes_ = engine_->scenes().entered();
         renderer_->sceneSwitched({display::stage().get()});
     }
-    renderer_->beginFrame(display::contentWidth(), display::contentHeight());
     renderer_->draw(*display::stage());
     renderer_->endFrame();
     SDL_RenderPresent(target_->renderer());

@@ -152,13 +152,14 @@ void Renderer::endFrame() {
 
 void Renderer::sceneSwitched(std::initializer_list<const DisplayObject*> roots) {
     ++scene_;
+    std::vector<std::string> named;
     for (const DisplayObject* root : roots) {
-        if (!root) continue;
-        collectImages(*root, [this](const std::string& file) {
-            for (auto& cache : images_) {
-                if (auto found = cache.find(file); found != cache.end()) found->second.lastScene = scene_;
-            }
-        });
+        if (root) collectImages(*root, [&named](const std::string& file) { named.push_back(file); });
+    }
+    for (const auto& file : named) {
+        for (auto& cache : images_) {
+            if (auto found = cache.find(file); found != cache.end()) found->second.lastScene = scene_;
+        }
     }
     bool released = false;
     for (auto& cache : images_) {
@@ -172,6 +173,9 @@ void Renderer::sceneSwitched(std::initializer_list<const DisplayObject*> roots) 
     // Decoded images are large blocks the allocator would otherwise keep for itself.
     if (released) malloc_trim(0);
 #endif
+    // What the scene names is decoded now, not when each first comes into view: a
+    // structure panned to in the middle of a shot then costs no frame a decoding.
+    for (const auto& file : named) image(file);
 }
 
 std::vector<std::string> Renderer::residentImages() const {

@@ -43,11 +43,11 @@ public:
     // Drops text textures that were not drawn this frame.
     void endFrame();
 
-    // Called when another scene is on show, with the trees that will be drawn: releases
-    // the images that neither these trees name nor the scene before drew since the last
-    // switch. What the new scene shows is kept, and so is what the scene just left drew,
-    // so that a loading screen between two levels does not make the second load again
-    // what both share.
+    // Called when another scene is on show, after beginFrame of its first frame, with the
+    // trees that will be drawn: releases the images that neither these trees name nor the
+    // scene before drew since the last switch, then loads those the trees name. What the
+    // new scene shows is kept, and so is what the scene just left drew, so that a loading
+    // screen between two levels does not make the second load again what both share.
     void sceneSwitched(std::initializer_list<const DisplayObject*> roots);
     // The image files loaded at the current density, in name order (tests, diagnostics).
     std::vector<std::string> residentImages() const;

@@ -216,11 +216,11 @@ void Window::run(Engine& engine, WindowAlert* alert) {
         }
         dirty = false;
 
+        renderer_->beginFrame(display::contentWidth(), display::contentHeight());
         if (engine.scenes().entered() != drawnScenes) {
             drawnScenes = engine.scenes().entered();
             renderer_->sceneSwitched({display::stage().get(), alert ? alert->overlay().get() : nullptr});
         }
-        renderer_->beginFrame(display::contentWidth(), display::contentHeight());
         renderer_->draw(*display::stage());
         if (alert && alert->overlay()) renderer_->draw(*alert->overlay());
         renderer_->endFrame();
