@@ -13,6 +13,8 @@
 
 #include "app/headless/runner.h"
 
+#include "box2dcopy.h"
+
 #include "platform/engine.h"
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
@@ -153,41 +155,6 @@ std::unique_ptr<osk::headless::Runner> launchedLevelEight() {
     return runner;
 }
 
-// Bodies, fixtures and their motion as they are, in a world of Box2D's own.
-std::unique_ptr<b2World> bareCopy(const b2World& world) {
-    auto copy = std::make_unique<b2World>(world.GetGravity());
-    copy->SetAllowSleeping(world.GetAllowSleeping());
-    copy->SetContinuousPhysics(world.GetContinuousPhysics());
-    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        b2BodyDef def;
-        def.type = body->GetType();
-        def.position = body->GetPosition();
-        def.angle = body->GetAngle();
-        def.linearVelocity = body->GetLinearVelocity();
-        def.angularVelocity = body->GetAngularVelocity();
-        def.linearDamping = body->GetLinearDamping();
-        def.angularDamping = body->GetAngularDamping();
-        def.allowSleep = body->IsSleepingAllowed();
-        def.awake = body->IsAwake();
-        def.fixedRotation = body->IsFixedRotation();
-        def.bullet = body->IsBullet();
-        def.enabled = body->IsEnabled();
-        def.gravityScale = body->GetGravityScale();
-        b2Body* made = copy->CreateBody(&def);
-        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            b2FixtureDef fixtureDef;
-            fixtureDef.shape = fixture->GetShape();
-            fixtureDef.friction = fixture->GetFriction();
-            fixtureDef.restitution = fixture->GetRestitution();
-            fixtureDef.density = fixture->GetDensity();
-            fixtureDef.isSensor = fixture->IsSensor();
-            fixtureDef.filter = fixture->GetFilterData();
-            made->CreateFixture(&fixtureDef);
-        }
-    }
-    return copy;
-}
-
 void BM_LevelEightShotFrame(benchmark::State& state) {
     const bool intoPixels = state.range(0) == 1;
     for (auto _ : state) {
@@ -224,7 +191,7 @@ void BM_LevelEightShotBareStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto runner = launchedLevelEight();
-        auto world = bareCopy(*runner->engine().physics().box2d());
+        auto world = osk::bench::bareCopy(*runner->engine().physics().box2d());
         state.ResumeTiming();
 
         for (int frame = 0; frame < kShotFrames; ++frame) {

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include "box2dcopy.h"
 #include "level/bodypresets.h"
 #include "levels/levels.h"
 #include "platform/display/displayobject.h"
@@ -138,34 +139,6 @@ struct LevelWorld {
     }
 };
 
-// The same bodies in a Box2D world of their own, with no listener. Box2D lists the newest
-// body first, so they are made oldest first: the same order, the same steps.
-std::unique_ptr<b2World> bareCopy(const b2World& from) {
-    auto world = std::make_unique<b2World>(from.GetGravity());
-    world->SetAllowSleeping(from.GetAllowSleeping());
-    std::vector<const b2Body*> bodies;
-    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
-        const b2Body* b = *it;
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.bullet = b->IsBullet();
-        def.enabled = b->IsEnabled();
-        b2Body* copy = world->CreateBody(&def);
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fixture;
-            fixture.shape = f->GetShape();
-            fixture.density = f->GetDensity();
-            fixture.friction = f->GetFriction();
-            fixture.restitution = f->GetRestitution();
-            copy->CreateFixture(&fixture);
-        }
-    }
-    return world;
-}
-
 // One step of a level's world through the physics layer against one step of the same
 // bodies in bare Box2D, taken in turn so that both see the same machine. Both run on
 // from the level's start, through the settling into steady contact. Counters: each
@@ -173,7 +146,7 @@ std::unique_ptr<b2World> bareCopy(const b2World& from) {
 // over the bare time of the same step (a pause of the machine spoils one pair, not the figure).
 void BM_LevelStepOverBareBox2d(benchmark::State& state) {
     LevelWorld level(int(state.range(0)), true);
-    const auto bare = bareCopy(*level.world.box2d());
+    const auto bare = osk::bench::bareCopy(*level.world.box2d());
     using Clock = std::chrono::steady_clock;
     Clock::duration bareTime{}, layerTime{};
     std::vector<double> ratios;
