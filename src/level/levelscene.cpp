@@ -83,10 +83,9 @@ void LevelScene::startLevel() {
     buildHud();
 
     // A damaged file counts as 0, and is kept aside by the save that replaces it.
-    const std::string bestScoreFile = def_.levelName + ".data";
-    damagedFiles_.erase(bestScoreFile);
-    const std::optional<long long> best = parseBestScore(loadTextFile(bestScoreFile));
-    if (!best) damagedFiles_.insert(bestScoreFile);
+    const std::optional<std::string> text = loadTextFile(def_.levelName + ".data");
+    const std::optional<long long> best = text ? parseBestScore(*text) : std::nullopt;
+    bestScoreDamaged_ = !best;
     s_.bestScore = best.value_or(0);
 
     touchListener_ = runtime().addTouchListener([this](const TouchEvent& e) { onTouch(e); });
@@ -231,7 +230,7 @@ void LevelScene::buildHud() {
     }
 }
 
-std::string LevelScene::loadTextFile(const std::string& name) {
+std::optional<std::string> LevelScene::loadTextFile(const std::string& name) {
     FileRead file = documents().load(name, kBestScoreReadLimit);
     switch (file.outcome) {
     case FileRead::Outcome::read: return std::move(file.content);
@@ -239,20 +238,16 @@ std::string LevelScene::loadTextFile(const std::string& name) {
     case FileRead::Outcome::damaged:
         // Not a file we can read (a directory, a pipe, too large): nothing to count, and
         // nothing to write over until a save keeps it aside.
-        damagedFiles_.insert(name);
-        return "";
+        return std::nullopt;
     }
     documents().write(name, "0");  // a file that cannot be created is not reported
     return "0";
 }
 
 void LevelScene::saveTextFile(const std::string& name, const std::string& text) {
-    // What a damaged file held is kept beside it first; if it cannot be, it is not replaced.
-    if (damagedFiles_.contains(name)) {
-        if (!documents().keepDamaged(name)) return;
-        damagedFiles_.erase(name);
-    }
-    documents().write(name, text);  // replaced atomically; a failure is not reported
+    // The best-score file is the only one the scene saves. What a damaged one held is kept
+    // beside it first; replaced atomically; a failure is not reported.
+    documents().replace(name, text, bestScoreDamaged_);
 }
 
 void LevelScene::disposeSounds() {

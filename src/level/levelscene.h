@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +136,8 @@ private:
     void buildLayout();
     void orderLayers();
     void buildHud();
-    std::string loadTextFile(const std::string& name);
+    // The file's content, or nothing when it is there but damaged.
+    std::optional<std::string> loadTextFile(const std::string& name);
     void saveTextFile(const std::string& name, const std::string& text);
     void disposeSounds();
 
@@ -207,8 +207,8 @@ private:
     ListenerId touchListener_ = 0, frameListener_ = 0, systemListener_ = 0;
     // Lets answers that arrive after the scene has gone (an open alert) find it gone.
     std::shared_ptr<LevelScene*> alive_;
-    // Files of the documents directory that this visit could not read cleanly.
-    std::set<std::string> damagedFiles_;
+    // The best-score file did not read cleanly this visit.
+    bool bestScoreDamaged_ = false;
 };
 
 }  // namespace osk::level

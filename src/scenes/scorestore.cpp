@@ -12,11 +12,9 @@ std::optional<int> storedScore(const KeyValueStore& store, const std::string& ke
     const std::optional<nlohmann::json> value = store.get(key);
     if (!value || !value->is_number_integer()) return std::nullopt;
     // Numbers from 2^63 up are held unsigned; read as signed they would wrap to negative.
-    if (value->is_number_unsigned()) {
-        const auto score = value->get<std::uint64_t>();
-        if (score > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        return static_cast<int>(score);
-    }
+    if (value->is_number_unsigned() &&
+        value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
     const auto score = value->get<std::int64_t>();
     if (score < std::numeric_limits<int>::min() || score > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(score);

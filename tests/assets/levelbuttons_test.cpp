@@ -2,12 +2,13 @@
 // button as the menu places it, leaves the level's number readable, on the button at
 // rest and pressed, at both pixel densities.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "support/rgbaimage.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ namespace fs = std::filesystem;
 
 const fs::path resourceDir = OSKAMIR_RESOURCE_DIR;
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using osk::test::SurfacePtr;
 
-SurfacePtr load(const std::string& name) {
-    SDL_Surface* loaded = IMG_Load((resourceDir / name).c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    return {rgba, SDL_FreeSurface};
-}
+SurfacePtr load(const std::string& name) { return osk::test::loadRgba(resourceDir / name); }
 
 struct Rgba {
     Uint8 r, g, b, a;

@@ -20,6 +20,7 @@
 #include "level/decoration.h"
 #include "level/leveldefinition.h"
 #include "levels/levels.h"
+#include "support/rgbaimage.h"
 
 namespace osk::level {
 namespace {
@@ -66,13 +67,12 @@ const Image& loadImage(const std::string& name, int scale) {
     if (slot) return *slot;
     slot = std::make_unique<Image>();
     std::string file = name.substr(0, name.size() - 4) + (scale == 2 ? "@2x" : "") + ".png";
-    SDL_Surface* loaded = IMG_Load((resourceDir / file).c_str());
-    if (!loaded) {
+    const auto surface = osk::test::loadRgba(resourceDir / file);
+    if (!surface) {
         ADD_FAILURE() << file << " cannot be read: " << IMG_GetError();
         return *slot;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const SDL_Surface* rgba = surface.get();
     slot->width = rgba->w;
     slot->height = rgba->h;
     slot->pixels.reserve(static_cast<std::size_t>(rgba->w * rgba->h));
@@ -84,7 +84,6 @@ const Image& loadImage(const std::string& name, int scale) {
             slot->pixels.push_back({p[0] * a / 255, p[1] * a / 255, p[2] * a / 255, a});
         }
     }
-    SDL_FreeSurface(rgba);
     return *slot;
 }
 

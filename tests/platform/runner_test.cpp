@@ -15,6 +15,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/renderer.h"
+#include "support/rgbaimage.h"
 
 namespace osk::headless {
 namespace {
@@ -123,10 +124,9 @@ TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
     runner.run("screenshot " + file.string());
     ASSERT_TRUE(runner.errors().empty());
 
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const auto image = test::loadRgba(file);
+    ASSERT_NE(image, nullptr);
+    const SDL_Surface* shot = image.get();
     EXPECT_EQ(shot->w, 960);
     EXPECT_EQ(shot->h, 640);
     auto pixel = [shot](int x, int y) {
@@ -136,7 +136,6 @@ TEST(Runner, ScreenshotHasTheScreenSizeAndShowsTheScene) {
     // Two pixels a content unit: the square's centre (120, 120) lands at (240, 240).
     EXPECT_EQ(pixel(240, 240), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(pixel(600, 400), (std::array<int, 3>{0, 0, 0}));
-    SDL_FreeSurface(shot);
     std::filesystem::remove(file);
 }
 

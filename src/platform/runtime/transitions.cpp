@@ -91,10 +91,6 @@ void Transitions::update() {
         }
     }
     updating_ = false;
-    dropFinished();
-}
-
-void Transitions::dropFinished() {
     pool_.dropFinished(records_);
 }
 

@@ -61,8 +61,6 @@ public:
     std::size_t runningCount() const;
 
 private:
-    void dropFinished();
-
     Clock& clock_;
     bool updating_ = false;
     std::vector<std::shared_ptr<detail::TransitionRecord>> records_;

@@ -41,4 +41,15 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string* prob
     return value;
 }
 
+std::optional<nlohmann::json> jsonObjectOf(const FileRead& file, std::string& problem) {
+    problem = file.problem;
+    if (file.outcome != FileRead::Outcome::read) return std::nullopt;
+    std::optional<nlohmann::json> parsed = parseJson(file.content, &problem);
+    if (parsed && !parsed->is_object()) {
+        problem = "is not a JSON object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 }  // namespace osk

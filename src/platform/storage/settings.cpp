@@ -22,14 +22,10 @@ Settings Settings::load(const fs::path& file) {
     Settings settings = defaults();
     const FileRead read = readRegularFile(file, kSettingsReadLimit);
     if (read.outcome == FileRead::Outcome::missing) return settings;
-    std::string problem = read.problem;
-    if (read.outcome == FileRead::Outcome::read) {
-        std::optional<nlohmann::json> parsed = parseJson(read.content, &problem);
-        if (parsed && parsed->is_object()) {
-            for (auto& [name, value] : parsed->items()) settings.values_[name] = std::move(value);
-            return settings;
-        }
-        problem = parsed || problem == "is not JSON" ? "is not a JSON object" : problem;
+    std::string problem;
+    if (std::optional<nlohmann::json> object = jsonObjectOf(read, problem)) {
+        for (auto& [name, value] : object->items()) settings.values_[name] = std::move(value);
+        return settings;
     }
     std::cerr << "oskamir: the settings file " << file.string() << " " << problem << "; using the built-in settings\n";
     return settings;

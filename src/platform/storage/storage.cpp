@@ -259,6 +259,14 @@ bool Documents::keepDamaged(const std::string& name) const {
     return false;
 }
 
+bool Documents::replace(const std::string& name, const std::string& content, bool& damaged) const {
+    if (damaged) {
+        if (!keepDamaged(name)) return false;
+        damaged = false;
+    }
+    return write(name, content);
+}
+
 bool Documents::exists(const std::string& name) const {
     std::error_code ec;
     return fs::is_regular_file(pathFor(name), ec);
@@ -273,14 +281,10 @@ KeyValueStore::KeyValueStore(const Documents& documents, std::string name)
     : documents_(documents), name_(std::move(name)) {
     const FileRead file = documents_.load(name_ + ".json", kStoreReadLimit);
     if (file.outcome == FileRead::Outcome::missing) return;
-    std::string problem = file.problem;
-    if (file.outcome == FileRead::Outcome::read) {
-        std::optional<nlohmann::json> parsed = parseJson(file.content, &problem);
-        if (parsed && parsed->is_object()) {
-            values_ = std::move(*parsed);
-            return;
-        }
-        if (parsed) problem = "is not a JSON object";
+    std::string problem;
+    if (std::optional<nlohmann::json> object = jsonObjectOf(file, problem)) {
+        values_ = std::move(*object);
+        return;
     }
     damaged_ = true;
     std::cerr << "oskamir: " << documents_.pathFor(name_ + ".json").string() << " " << problem
@@ -299,11 +303,7 @@ bool KeyValueStore::save() {
     // A value that is not valid UTF-8 is written with replacement characters, not lost with the rest.
     const std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     // What the damaged file held is kept once, by the first save that replaces it.
-    if (damaged_) {
-        if (!documents_.keepDamaged(name_ + ".json")) return false;
-        damaged_ = false;
-    }
-    return documents_.write(name_ + ".json", text + "\n");
+    return documents_.replace(name_ + ".json", text + "\n", damaged_);
 }
 
 }  // namespace osk

@@ -53,6 +53,9 @@ public:
     // "<name>.damaged-<UTC date and time>" beside it, never over an earlier copy, and says so
     // on stderr. False only when something is there and could not be kept.
     bool keepDamaged(const std::string& name) const;
+    // A write that first keeps a file which did not read cleanly (`damaged`) aside, and
+    // clears the flag once it is kept; a file that cannot be kept is not replaced.
+    bool replace(const std::string& name, const std::string& content, bool& damaged) const;
     bool exists(const std::string& name) const;
     bool remove(const std::string& name) const;
 
