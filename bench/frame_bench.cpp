@@ -165,7 +165,7 @@ void BM_LevelEightShotFrame(benchmark::State& state) {
         // The images are decoded at the scene's first frame, as in play, before the frames
         // that are measured.
         renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
-        renderer.sceneSwitched({osk::display::stage().get()});
+        renderer.showScene(runner->engine().scenes().entered(), {osk::display::stage().get()});
         renderer.draw(*osk::display::stage());
         renderer.endFrame();
         SDL_RenderFlush(target.renderer());

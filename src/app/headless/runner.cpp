@@ -272,10 +272,7 @@ bool Runner::screenshot(const std::filesystem::path& file) {
     }
     if (!target_->isValid()) return false;
     renderer_->beginFrame(display::contentWidth(), display::contentHeight());
-    if (engine_->scenes().entered() != drawnScenes_) {
-        drawnScenes_ = engine_->scenes().entered();
-        renderer_->sceneSwitched({display::stage().get()});
-    }
+    renderer_->showScene(engine_->scenes().entered(), {display::stage().get()});
     renderer_->draw(*display::stage());
     renderer_->endFrame();
     SDL_RenderPresent(target_->renderer());

@@ -88,7 +88,6 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<Renderer> renderer_;
-    std::uint64_t drawnScenes_ = 0;  // the scene count the renderer's images were last sorted for
     std::map<std::string, Command> commands_;
     RecentLog<std::string> lines_{kKeptLines};
     RecentLog<std::string> errors_{kKeptLines};

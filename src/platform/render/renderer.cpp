@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <iostream>
 #include <numbers>
 #include <system_error>
@@ -81,13 +80,13 @@ bool everyPixelOpaque(const SDL_Surface* surface) {
     return true;
 }
 
-void collectImages(const DisplayObject& object, const std::function<void(const std::string&)>& visit) {
+void collectImages(const DisplayObject& object, std::set<std::string>& files) {
     if (auto* group = dynamic_cast<const Group*>(&object)) {
         for (const auto& child : group->children()) {
-            if (child) collectImages(*child, visit);
+            if (child) collectImages(*child, files);
         }
     } else if (auto* image = dynamic_cast<const ImageRect*>(&object)) {
-        visit(image->file());
+        files.insert(image->file());
     }
 }
 
@@ -150,11 +149,13 @@ void Renderer::endFrame() {
     });
 }
 
-void Renderer::sceneSwitched(std::initializer_list<const DisplayObject*> roots) {
+void Renderer::showScene(std::uint64_t scenesEntered, std::initializer_list<const DisplayObject*> roots) {
+    if (scenesEntered == scenesEntered_) return;
+    scenesEntered_ = scenesEntered;
     ++scene_;
-    std::vector<std::string> named;
+    std::set<std::string> named;
     for (const DisplayObject* root : roots) {
-        if (root) collectImages(*root, [&named](const std::string& file) { named.push_back(file); });
+        if (root) collectImages(*root, named);
     }
     for (const auto& file : named) {
         for (auto& cache : images_) {
@@ -256,7 +257,6 @@ Renderer::Image& Renderer::image(const std::string& file) {
             if (!loaded.texture) loaded.texture = SDL_CreateTextureFromSurface(target_, source);
         }
         if (loaded.texture) {
-            SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
         } else if (warned_.insert(file).second) {
             std::cerr << "oskamir: missing image " << file << " in " << resources_.string() << "\n";
@@ -455,7 +455,6 @@ void Renderer::drawText(const Text& text, const Frame& frame) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         SDL_FreeSurface(surface);
         if (!texture) return;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const double grow = key.outlinePixels * text.size() / pixelSize;
         const TextKey stored{text.text(), text.font(), pixelSize, key.outlinePixels, key.fill, key.outline};

@@ -43,12 +43,13 @@ public:
     // Drops text textures that were not drawn this frame.
     void endFrame();
 
-    // Called when another scene is on show, after beginFrame of its first frame, with the
-    // trees that will be drawn: releases the images that neither these trees name nor the
-    // scene before drew since the last switch, then loads those the trees name. What the
-    // new scene shows is kept, and so is what the scene just left drew, so that a loading
-    // screen between two levels does not make the second load again what both share.
-    void sceneSwitched(std::initializer_list<const DisplayObject*> roots);
+    // Called after beginFrame with the count of scenes entered so far and the trees that
+    // will be drawn. When the count has changed since the last call, another scene is on
+    // show: releases the images that neither these trees name nor the scene before drew
+    // since the last switch, then loads those the trees name. What the new scene shows is
+    // kept, and so is what the scene just left drew, so that a loading screen between two
+    // levels does not make the second load again what both share.
+    void showScene(std::uint64_t scenesEntered, std::initializer_list<const DisplayObject*> roots);
     // The image files loaded at the current density, in name order (tests, diagnostics).
     std::vector<std::string> residentImages() const;
 
@@ -120,7 +121,8 @@ private:
     Letterbox letterbox_;
     int targetWidth_ = 0, targetHeight_ = 0;
     long frameNumber_ = 0;
-    std::uint64_t scene_ = 0;  // scene switches seen
+    std::uint64_t scene_ = 0;          // scene switches seen
+    std::uint64_t scenesEntered_ = 0;  // the count showScene last saw
     std::map<std::string, Image, std::less<>> images_[2];  // by name, at low and high density
     std::set<std::string> warned_;
     std::map<TextKey, TextTexture, TextOrder> texts_;

@@ -128,7 +128,6 @@ void Window::run(Engine& engine, WindowAlert* alert) {
     };
 
     double lastMs = nowMs(), lagMs = 0;
-    std::uint64_t drawnScenes = 0;  // the scene count the images were last sorted for
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -217,10 +216,7 @@ void Window::run(Engine& engine, WindowAlert* alert) {
         dirty = false;
 
         renderer_->beginFrame(display::contentWidth(), display::contentHeight());
-        if (engine.scenes().entered() != drawnScenes) {
-            drawnScenes = engine.scenes().entered();
-            renderer_->sceneSwitched({display::stage().get(), alert ? alert->overlay().get() : nullptr});
-        }
+        renderer_->showScene(engine.scenes().entered(), {display::stage().get(), alert ? alert->overlay().get() : nullptr});
         renderer_->draw(*display::stage());
         if (alert && alert->overlay()) renderer_->draw(*alert->overlay());
         renderer_->endFrame();
