@@ -5,12 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/net/crypto.h"
 #include "platform/runtime/eventlog.h"
+#include "platform/storage/storage.h"
 
 namespace osk::social {
 namespace {
@@ -38,19 +35,9 @@ const std::string& fallbackNonceKey() {
 std::optional<std::string> readMediaFile(const std::filesystem::path& documents, const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
         return std::nullopt;
-    const int fd = ::open((documents / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        char buffer[64 * 1024];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content->append(buffer, static_cast<std::size_t>(n));
-        if (n < 0) content.reset();
-    }
-    ::close(fd);
-    return content;
+    FileRead file = readRegularFile(documents / name, kDocumentReadLimit, false);
+    if (file.outcome != FileRead::Outcome::read) return std::nullopt;
+    return std::move(file.content);
 }
 
 }  // namespace

@@ -81,10 +81,9 @@ void PellTwitter::load() {
     accessTokenSecret_ = platform_.credentials->get("accessTokenSecret");
 
     const Documents documents(platform_.oauth.documents);
-    const std::optional<std::string> text = documents.read(kTokenFile);
-    if (!text) return;
-    const std::optional<nlohmann::json> tokens = parseJson(*text);
-    if (!tokens || !tokens->is_object()) return;  // left where it is
+    std::string problem;
+    const std::optional<nlohmann::json> tokens = jsonObjectOf(documents.load(kTokenFile), problem);
+    if (!tokens) return;  // missing, or left where it is
     accessToken_ = stringMember(*tokens, "accessToken");
     accessTokenSecret_ = stringMember(*tokens, "accessTokenSecret");
     save();

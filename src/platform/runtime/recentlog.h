@@ -29,7 +29,6 @@ public:
     const std::vector<T>& entries() const { return entries_; }
     // How many of the oldest entries are gone.
     std::size_t dropped() const { return dropped_; }
-    std::size_t limit() const { return limit_; }
 
 private:
     std::size_t limit_;

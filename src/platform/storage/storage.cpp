@@ -132,7 +132,7 @@ std::string utcStamp() {
 
 }  // namespace
 
-FileRead readRegularFile(const fs::path& file, std::size_t limit) {
+FileRead readRegularFile(const fs::path& file, std::size_t limit, bool followLinks) {
     FileRead result;
     const auto damaged = [&result](std::string problem) {
         result.outcome = FileRead::Outcome::damaged;
@@ -151,14 +151,14 @@ FileRead readRegularFile(const fs::path& file, std::size_t limit) {
     // Looked at before it is opened, so that no device is ever opened; checked again on
     // what was opened, in case the name changed in between.
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
+    if ((followLinks ? ::stat(file.c_str(), &info) : ::lstat(file.c_str(), &info)) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return result;
         return failed(errno);
     }
     if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
     if (static_cast<unsigned long long>(info.st_size) > limit) return tooLarge();
 
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) return errno == ENOENT ? result : failed(errno);
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = errno;

@@ -34,8 +34,8 @@ struct FileRead {
 inline constexpr std::size_t kDocumentReadLimit = std::size_t{32} << 20;
 
 // Opens regular files only, without ever waiting on a pipe or device, and reads at most
-// limit bytes; a larger file is damaged.
-FileRead readRegularFile(const std::filesystem::path& file, std::size_t limit);
+// limit bytes; a larger file is damaged. Without followLinks, a link is not a regular file.
+FileRead readRegularFile(const std::filesystem::path& file, std::size_t limit, bool followLinks = true);
 
 class Documents {
 public:
