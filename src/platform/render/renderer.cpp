@@ -69,7 +69,7 @@ int clipToSide(const ClipPoint* in, int count, ClipPoint* out, Side side) {
     return kept;
 }
 
-// Whether every pixel of an ARGB8888 surface is fully opaque.
+// Whether every pixel of a 32-bit surface with alpha in its top byte is fully opaque.
 bool everyPixelOpaque(const SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
@@ -238,12 +238,18 @@ Renderer::Image& Renderer::image(const std::string& file) {
     if (found == cache.end()) {
         Image loaded;
         SDL_Surface* decoded = IMG_Load((resources_ / chosenFile(file)).c_str());
-        SDL_Surface* pixels = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (pixels) {
-            loaded.opaque = everyPixelOpaque(pixels);
+        // Images with transparency decode with alpha in the top byte and are looked at as
+        // they are; others are brought to the target's format first.
+        const Uint32 decodedFormat = decoded ? decoded->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        const bool alphaOnTop = decodedFormat == SDL_PIXELFORMAT_ARGB8888 || decodedFormat == SDL_PIXELFORMAT_ABGR8888;
+        SDL_Surface* pixels = decoded && !alphaOnTop ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (SDL_Surface* scanned = alphaOnTop ? decoded : pixels) {
+            loaded.opaque = everyPixelOpaque(scanned);
             // Opaque art in the target's own format is copied row by row; art that lets
             // the background through keeps the format it decodes to, and so its blending.
-            SDL_Surface* source = loaded.opaque ? pixels : decoded;
+            if (loaded.opaque && scanned->format->format != SDL_PIXELFORMAT_ARGB8888)
+                pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_Surface* source = loaded.opaque && pixels ? pixels : decoded;
             const Uint32 format = source->format->format;
             if (softwarePixels_ && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)) {
                 // A streaming texture of a software renderer lends its pixels without a copy.
