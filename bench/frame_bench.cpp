@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -56,6 +57,16 @@ const std::filesystem::path& benchResources() {
     return dir;
 }
 
+// One frame drawn as the window and the runner draw it; the images are sorted for the
+// scene on show only when another scene has been entered.
+void drawStage(osk::Renderer& renderer, osk::OffscreenTarget& target, std::uint64_t scenesEntered) {
+    renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
+    renderer.showScene(scenesEntered, {osk::display::stage().get()});
+    renderer.draw(*osk::display::stage());
+    renderer.endFrame();
+    SDL_RenderFlush(target.renderer());
+}
+
 // With the argument 0 the frame is not drawn: the engine's logic alone; 1 draws as the
 // runner does, turned images straight into the target's pixels; 2 through SDL alone, as
 // a window without a graphics driver does.
@@ -88,11 +99,7 @@ void BM_EngineFrame(benchmark::State& state) {
 
         for (int frame = 0; frame < kEpisodeFrames; ++frame) {
             engine->stepFrame();
-            if (!draw) continue;
-            renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
-            renderer.draw(*osk::display::stage());
-            renderer.endFrame();
-            SDL_RenderFlush(target.renderer());
+            if (draw) drawStage(renderer, target, engine->scenes().entered());
         }
 
         state.PauseTiming();
@@ -164,19 +171,12 @@ void BM_LevelEightShotFrame(benchmark::State& state) {
         osk::Renderer renderer(target.renderer(), runner->engine().resources(), intoPixels ? target.surface() : nullptr);
         // The images are decoded at the scene's first frame, as in play, before the frames
         // that are measured.
-        renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
-        renderer.showScene(runner->engine().scenes().entered(), {osk::display::stage().get()});
-        renderer.draw(*osk::display::stage());
-        renderer.endFrame();
-        SDL_RenderFlush(target.renderer());
+        drawStage(renderer, target, runner->engine().scenes().entered());
         state.ResumeTiming();
 
         for (int frame = 0; frame < kShotFrames; ++frame) {
             runner->engine().stepFrame();
-            renderer.beginFrame(osk::display::contentWidth(), osk::display::contentHeight());
-            renderer.draw(*osk::display::stage());
-            renderer.endFrame();
-            SDL_RenderFlush(target.renderer());
+            drawStage(renderer, target, runner->engine().scenes().entered());
         }
 
         state.PauseTiming();
