@@ -4,13 +4,14 @@
 // Then the same on level 8 while its ghost flies into the structure: the whole frame in
 // the runner's engine, against a bare copy of its Box2D world taken at the launch.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/headless/runner.h"
 
@@ -19,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
+#include "platform/render/png.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -50,7 +52,8 @@ const std::filesystem::path& benchResources() {
                 static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = colour;
             }
         }
-        IMG_SavePNG(surface, (path / "box.png").c_str());
+        std::string problem;
+        if (!osk::writePng(surface, path / "box.png", problem)) std::cerr << "cannot write box.png: " << problem << "\n";
         SDL_FreeSurface(surface);
         return path;
     }();

@@ -1,6 +1,5 @@
 // oskamir: the game in a desktop window.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <iostream>
@@ -67,7 +66,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Sound starts with the engine's audio, which plays on silently without a device.
-    IMG_Init(IMG_INIT_PNG);
     osk::installTextMeasure();
 
     {
@@ -96,7 +94,6 @@ int main(int argc, char** argv) {
         osk::app::start();
         window->run(engine, dialog);
     }
-    IMG_Quit();
     SDL_Quit();
     return 0;
 }

@@ -18,7 +18,10 @@ const fs::path resourceDir = OSKAMIR_RESOURCE_DIR;
 
 using osk::test::SurfacePtr;
 
-SurfacePtr load(const std::string& name) { return osk::test::loadRgba(resourceDir / name); }
+// Null when it cannot be read, with the reason in `problem`.
+SurfacePtr load(const std::string& name, std::string& problem) {
+    return osk::test::loadRgba(resourceDir / name, &problem);
+}
 
 struct Rgba {
     Uint8 r, g, b, a;
@@ -61,16 +64,16 @@ Cover coverOf(const SDL_Surface& button, const SDL_Surface& lock) {
 }
 
 TEST(LevelButtons, APadlockLeavesTheNumberReadableAtRestAndPressed) {
-    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     for (const std::string density : {"", "@2x"}) {
-        const SurfacePtr lock = load("zamok" + density + ".png");
-        ASSERT_TRUE(lock) << IMG_GetError();
+        std::string problem;
+        const SurfacePtr lock = load("zamok" + density + ".png", problem);
+        ASSERT_TRUE(lock) << problem;
         for (int level = 2; level <= 16; ++level) {
             for (const std::string state : {"", "-over"}) {
                 const std::string file = "level" + std::to_string(level) + "btn" + state + density + ".png";
                 SCOPED_TRACE(file);
-                const SurfacePtr button = load(file);
-                ASSERT_TRUE(button) << IMG_GetError();
+                const SurfacePtr button = load(file, problem);
+                ASSERT_TRUE(button) << problem;
                 const Cover cover = coverOf(*button, *lock);
                 ASSERT_GT(cover.numberPixels, 0) << "no number found";
                 EXPECT_EQ(cover.hiddenNumberPixels, 0) << "of " << cover.numberPixels << " number pixels";

@@ -3,7 +3,6 @@
 // meets nothing a player can see is clear (nothing opaque in its last columns or rows).
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,9 +66,10 @@ const Image& loadImage(const std::string& name, int scale) {
     if (slot) return *slot;
     slot = std::make_unique<Image>();
     std::string file = name.substr(0, name.size() - 4) + (scale == 2 ? "@2x" : "") + ".png";
-    const auto surface = osk::test::loadRgba(resourceDir / file);
+    std::string problem;
+    const auto surface = osk::test::loadRgba(resourceDir / file, &problem);
     if (!surface) {
-        ADD_FAILURE() << file << " cannot be read: " << IMG_GetError();
+        ADD_FAILURE() << file << " " << problem;
         return *slot;
     }
     const SDL_Surface* rgba = surface.get();

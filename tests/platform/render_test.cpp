@@ -4,7 +4,6 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +18,7 @@
 #include "platform/physics/physicsworld.h"
 #include "platform/render/fonts.h"
 #include "platform/render/offscreen.h"
+#include "platform/render/png.h"
 #include "support/sdlallocations.h"
 
 namespace osk {
@@ -37,7 +37,8 @@ void writeImage(const std::filesystem::path& file, Rgb left, Rgb right) {
                 SDL_MapRGBA(surface->format, c[0], c[1], c[2], 255);
         }
     }
-    IMG_SavePNG(surface, file.c_str());
+    std::string problem;
+    ASSERT_TRUE(writePng(surface, file, problem)) << problem;
     SDL_FreeSurface(surface);
 }
 
@@ -55,7 +56,8 @@ void writePlank(const std::filesystem::path& file, bool seeThroughBand) {
                        : SDL_MapRGBA(surface->format, 150 + grain, 90 + grain / 2, 40, alpha);
         }
     }
-    IMG_SavePNG(surface, file.c_str());
+    std::string problem;
+    ASSERT_TRUE(writePng(surface, file, problem)) << problem;
     SDL_FreeSurface(surface);
 }
 
@@ -107,7 +109,9 @@ protected:
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, 90, 110, 130, 255);
         SDL_RenderFillRect(r, nullptr);
-        SDL_Texture* texture = IMG_LoadTexture(r, (resources_ / file).c_str());
+        const DecodedPng decoded = readPng(resources_ / file);
+        ASSERT_TRUE(decoded.surface) << decoded.problem;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(r, decoded.surface.get());
         ASSERT_NE(texture, nullptr);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

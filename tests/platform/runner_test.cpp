@@ -3,7 +3,6 @@
 #include "app/headless/runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/engine.h"
+#include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "support/rgbaimage.h"
 
@@ -171,7 +171,8 @@ TEST(Runner, ASceneSwitchReleasesTheImagesNoLongerShown) {
     for (const char* name : {"a", "b", "c", "d", "loading"}) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 200, 0, 255));
-        IMG_SavePNG(surface, (resources / (std::string(name) + ".png")).c_str());
+        std::string problem;
+        ASSERT_TRUE(writePng(surface, resources / (std::string(name) + ".png"), problem)) << problem;
         SDL_FreeSurface(surface);
     }
     RunnerOptions options;

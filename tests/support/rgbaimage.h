@@ -2,21 +2,22 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
-#include <memory>
+#include <string>
+
+#include "platform/render/png.h"
 
 namespace osk::test {
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using osk::SurfacePtr;
 
-// Null when the file cannot be read.
-inline SurfacePtr loadRgba(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    return {rgba, SDL_FreeSurface};
+// Null when the file cannot be read, with the reason in `problem` if asked for.
+inline SurfacePtr loadRgba(const std::filesystem::path& file, std::string* problem = nullptr) {
+    DecodedPng decoded = readPng(file);
+    if (problem) *problem = decoded.problem;
+    if (!decoded.surface || decoded.surface->format->format == SDL_PIXELFORMAT_RGBA32) return std::move(decoded.surface);
+    return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
 }  // namespace osk::test

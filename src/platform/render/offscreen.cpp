@@ -1,9 +1,11 @@
 #include "platform/render/offscreen.h"
 
+#include "platform/render/png.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <iostream>
+#include <string>
 
 namespace osk {
 
@@ -20,8 +22,9 @@ OffscreenTarget::~OffscreenTarget() {
 
 bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     if (!renderer_) return false;
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-        std::cerr << "oskamir: cannot write " << file.string() << ": " << IMG_GetError() << "\n";
+    std::string problem;
+    if (!writePng(surface_, file, problem)) {
+        std::cerr << "oskamir: cannot write " << file.string() << ": " << problem << "\n";
         return false;
     }
     return true;

@@ -1,9 +1,9 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/png.h"
 #include "platform/render/turnedimage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -67,17 +67,6 @@ int clipToSide(const ClipPoint* in, int count, ClipPoint* out, Side side) {
         }
     }
     return kept;
-}
-
-// Whether every pixel of a 32-bit surface with alpha in its top byte is fully opaque.
-bool everyPixelOpaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & 0xFF000000u) != 0xFF000000u) return false;
-        }
-    }
-    return true;
 }
 
 void collectImages(const DisplayObject& object, std::set<std::string>& files) {
@@ -237,19 +226,11 @@ Renderer::Image& Renderer::image(const std::string& file) {
     auto found = cache.find(file);
     if (found == cache.end()) {
         Image loaded;
-        SDL_Surface* decoded = IMG_Load((resources_ / chosenFile(file)).c_str());
-        // Images with transparency decode with alpha in the top byte and are looked at as
-        // they are; others are brought to the target's format first.
-        const Uint32 decodedFormat = decoded ? decoded->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-        const bool alphaOnTop = decodedFormat == SDL_PIXELFORMAT_ARGB8888 || decodedFormat == SDL_PIXELFORMAT_ABGR8888;
-        SDL_Surface* pixels = decoded && !alphaOnTop ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (SDL_Surface* scanned = alphaOnTop ? decoded : pixels) {
-            loaded.opaque = everyPixelOpaque(scanned);
-            // Opaque art in the target's own format is copied row by row; art that lets
-            // the background through keeps the format it decodes to, and so its blending.
-            if (loaded.opaque && scanned->format->format != SDL_PIXELFORMAT_ARGB8888)
-                pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_Surface* source = loaded.opaque && pixels ? pixels : decoded;
+        // Decoded to the targets' format when opaque; art that lets the background
+        // through keeps the format it decodes to, and so its blending.
+        const DecodedPng decoded = readPng(resources_ / chosenFile(file));
+        if (SDL_Surface* source = decoded.surface.get()) {
+            loaded.opaque = decoded.opaque;
             const Uint32 format = source->format->format;
             if (softwarePixels_ && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)) {
                 // A streaming texture of a software renderer lends its pixels without a copy.
@@ -267,8 +248,6 @@ Renderer::Image& Renderer::image(const std::string& file) {
         } else if (warned_.insert(file).second) {
             std::cerr << "oskamir: missing image " << file << " in " << resources_.string() << "\n";
         }
-        if (pixels) SDL_FreeSurface(pixels);
-        if (decoded) SDL_FreeSurface(decoded);
         found = cache.emplace(file, loaded).first;
     }
     found->second.lastScene = scene_;
