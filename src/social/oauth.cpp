@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/net/crypto.h"
 #include "platform/runtime/eventlog.h"
@@ -136,34 +137,42 @@ ParameterSet oAuth::userSet(const std::string& consumerKey, const std::optional<
 void oAuth::getRequestToken(const std::string& consumerKey, const std::string& callbackUrl,
                             const std::string& requestTokenUrl, const std::string& consumerSecret,
                             OAuthCallback callback) {
-    ParameterSet set = baseSet(consumerKey);
-    set["oauth_callback"] = callbackUrl;
-    rawPostRequest(requestTokenUrl, oAuthSign(requestTokenUrl, "POST", set, consumerSecret), std::move(callback));
+    const auto body = signOrFail(callback, [&] {
+        ParameterSet set = baseSet(consumerKey);
+        set["oauth_callback"] = callbackUrl;
+        return oAuthSign(requestTokenUrl, "POST", set, consumerSecret);
+    });
+    if (body) rawPostRequest(requestTokenUrl, *body, std::move(callback));
 }
 
 void oAuth::getAccessToken(const std::optional<std::string>& token, const std::optional<std::string>& verifier,
                            const std::string& tokenSecret, const std::string& consumerKey,
                            const std::string& consumerSecret, const std::string& accessTokenUrl,
                            OAuthCallback callback) {
-    ParameterSet set = baseSet(consumerKey);
-    if (token) set["oauth_token"] = *token;
-    set["oauth_token_secret"] = tokenSecret;
-    if (verifier) set["oauth_verifier"] = *verifier;
-    rawPostRequest(accessTokenUrl, oAuthSign(accessTokenUrl, "POST", set, consumerSecret), std::move(callback));
+    const auto body = signOrFail(callback, [&] {
+        ParameterSet set = baseSet(consumerKey);
+        if (token) set["oauth_token"] = *token;
+        set["oauth_token_secret"] = tokenSecret;
+        if (verifier) set["oauth_verifier"] = *verifier;
+        return oAuthSign(accessTokenUrl, "POST", set, consumerSecret);
+    });
+    if (body) rawPostRequest(accessTokenUrl, *body, std::move(callback));
 }
 
 void oAuth::makeRequest(const std::string& url, const RequestParameters& parameters, const std::string& consumerKey,
                         const std::optional<std::string>& accessToken, const std::string& consumerSecret,
                         const std::optional<std::string>& accessTokenSecret, const std::string& method,
                         OAuthCallback callback) {
-    ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
-    for (const RequestParameter& p : parameters) set[p.key] = p.value;
-
-    const std::string signedString = oAuthSign(url, method, set, consumerSecret);
+    const auto signedString = signOrFail(callback, [&] {
+        ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
+        for (const RequestParameter& p : parameters) set[p.key] = p.value;
+        return oAuthSign(url, method, set, consumerSecret);
+    });
+    if (!signedString) return;
     if (method == "POST") {
-        rawPostRequest(url, signedString, std::move(callback));
+        rawPostRequest(url, *signedString, std::move(callback));
     } else {
-        rawGetRequest(signedString, std::move(callback));
+        rawGetRequest(*signedString, std::move(callback));
     }
 }
 
@@ -172,9 +181,28 @@ void oAuth::makeRequestWithMedia(const std::string& url, const RequestParameters
                                  const std::optional<std::string>& accessToken, const std::string& consumerSecret,
                                  const std::optional<std::string>& accessTokenSecret, const std::string& method,
                                  OAuthCallback callback) {
-    ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
-    const std::string signedString = oAuthSign(url, method, set, consumerSecret);
-    rawPostRequestMultipart(url, signedString, parameters, fileName, std::move(callback));
+    const auto signedString = signOrFail(callback, [&] {
+        ParameterSet set = userSet(consumerKey, accessToken, accessTokenSecret);
+        return oAuthSign(url, method, set, consumerSecret);
+    });
+    if (signedString) rawPostRequestMultipart(url, *signedString, parameters, fileName, std::move(callback));
+}
+
+std::optional<std::string> oAuth::signOrFail(OAuthCallback& callback, const std::function<std::string()>& sign) {
+    try {
+        return sign();
+    } catch (const std::runtime_error& error) {
+        // No libcrypto or no secure randomness: the request fails like one that cannot
+        // start, and nothing unsigned goes out.
+        fail(std::string("the request cannot be signed: ") + error.what(), std::move(callback));
+        return std::nullopt;
+    }
+}
+
+void oAuth::fail(std::string reason, OAuthCallback callback) {
+    platform_.http->fail(std::move(reason), [callback = std::move(callback)](const HttpResponse& response) {
+        onNetworkResponse(response, callback);
+    });
 }
 
 void oAuth::send(HttpRequest request, OAuthCallback callback) {
@@ -198,14 +226,19 @@ void oAuth::rawPostRequestMultipart(const std::string& url, const std::string& s
     // out without its image.
     const std::optional<std::string> content = readMediaFile(platform_.documents, fileName);
     if (!content) {
-        platform_.http->fail("the media file " + fileName + " cannot be read",
-                             [callback = std::move(callback)](const HttpResponse& response) {
-                                 onNetworkResponse(response, callback);
-                             });
+        fail("the media file " + fileName + " cannot be read", std::move(callback));
         return;
     }
 
-    Multipart form;
+    // The boundary is random: without the secure generator there is no form to post.
+    std::optional<Multipart> made;
+    try {
+        made.emplace();
+    } catch (const std::runtime_error& error) {
+        fail(std::string("the request cannot be made: ") + error.what(), std::move(callback));
+        return;
+    }
+    Multipart& form = *made;
     form.addHeader("Authorization", authorizationHeader(signedString));
     form.addFile("media_data[]", *content, "application/octet-stream", "./" + fileName);
     for (const RequestParameter& p : parameters) form.addField(p.key, p.value);

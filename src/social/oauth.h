@@ -91,6 +91,10 @@ private:
     ParameterSet userSet(const std::string& consumerKey, const std::optional<std::string>& accessToken,
                          const std::optional<std::string>& accessTokenSecret);
     void send(HttpRequest request, OAuthCallback callback);
+    // What sign returns, or nothing once the failure of the signing went to callback.
+    std::optional<std::string> signOrFail(OAuthCallback& callback, const std::function<std::string()>& sign);
+    // Delivers the failure through the HTTP client, as that of a request that cannot start.
+    void fail(std::string reason, OAuthCallback callback);
 
     OAuthPlatform platform_;
 };

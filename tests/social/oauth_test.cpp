@@ -2,15 +2,19 @@
 // examples and the openssl command line.
 #include "social/oauth.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/net/crypto.h"
+#include "support/eventcapture.h"
 
 namespace osk::social {
 namespace {
@@ -152,6 +156,77 @@ TEST(OAuthNonce, IsFreshBase64OfFortyHexDigitsAndTheTimestampIsOneSecondAhead) {
     EXPECT_EQ(first.substr(54), "==");
     EXPECT_NE(first, second);  // same second, fresh randomness
     EXPECT_EQ(signer.get_timestamp(), "1700000001");
+}
+
+
+// Without libcrypto nothing can be signed: each kind of request fails the way one that
+// cannot start does, through the client and the callback, and none goes out unsigned.
+TEST(OAuthWithoutLibcrypto, EveryRequestFailsWithTheReasonAndNoneIsSent) {
+    struct Library {
+        const char* soname;
+        const char* said;
+    };
+    const Library libraries[] = {
+        {"libcrypto.so.404", "libcrypto cannot be loaded (libcrypto.so.404"},
+        {"libz.so.1", "libcrypto lacks EVP_Q_mac"},  // present, but not libcrypto
+    };
+    using Send = std::function<void(oAuth&, OAuthCallback)>;
+    const std::pair<const char*, Send> requests[] = {
+        {"request token",
+         [](oAuth& s, OAuthCallback done) { s.getRequestToken("k", "cb", "https://a.example/rt", "cs", done); }},
+        {"access token",
+         [](oAuth& s, OAuthCallback done) {
+             s.getAccessToken(std::string("t"), std::string("v"), "ts", "k", "cs", "https://a.example/at", done);
+         }},
+        {"post",
+         [](oAuth& s, OAuthCallback done) {
+             s.makeRequest("https://a.example/p", {{"status", "x"}}, "k", std::string("t"), "cs", std::string("ts"),
+                           "POST", done);
+         }},
+        {"get",
+         [](oAuth& s, OAuthCallback done) {
+             s.makeRequest("https://a.example/g", {}, "k", std::string("t"), "cs", std::string("ts"), "GET", done);
+         }},
+        {"media",
+         [](oAuth& s, OAuthCallback done) {
+             s.makeRequestWithMedia("https://a.example/m", {}, "shot.png", "k", std::string("t"), "cs",
+                                    std::string("ts"), "POST", done);
+         }},
+    };
+    for (const Library& library : libraries) {
+        testing::internal::CaptureStderr();
+        CryptoLibraryForTesting missing(library.soname);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("oskamir: " + std::string(library.said)), std::string::npos) << said;
+        EXPECT_NE(said.find("no request can be signed"), std::string::npos) << said;
+        EXPECT_THROW(hmacSha1("data", "key"), std::runtime_error);
+        EXPECT_THROW(secureRandomBytes(16), std::runtime_error);
+        EXPECT_EQ(toHex("\x01\xab"), "01ab");
+
+        for (const auto& [name, send] : requests) {
+            SCOPED_TRACE(std::string(library.soname) + " " + name);
+            test::EventCapture events;
+            HttpClient client;
+            oAuth signer({&client, std::string("abcdef"), "/nonexistent", [] { return std::int64_t{1700000000}; }});
+            int calls = 0;
+            bool isError = false;
+            std::string response;
+            send(signer, [&](bool error, const std::string& body, long) {
+                ++calls;
+                isError = error;
+                response = body;
+            });
+            client.poll();
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(isError);
+            EXPECT_EQ(response, "the request cannot be signed: libcrypto cannot be loaded");
+            for (const std::string& line : events.lines) EXPECT_NE(line.rfind("http ", 0), 0u) << line;
+            EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), "print Network error! 0 " + response),
+                      events.lines.end());
+        }
+    }
+    // The run's own libcrypto is used again once the stand-in is gone.
+    EXPECT_EQ(oAuth::sha1("", "", false), "fbdb1d1b18aa6c08324b7d64b71fb76370690e1d");
 }
 
 }  // namespace

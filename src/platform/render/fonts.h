@@ -1,6 +1,6 @@
 // Fonts by the game's names ("Helvetica", "helvetica", "Helvetica-Bold"), resolved
 // through fontconfig to an installed face with Cyrillic glyphs, opened with SDL_ttf
-// once per size. The same library measures texts headless and in the window.
+// once per size; both libraries are opened with the first text (textapi.h). The same library measures texts headless and in the window.
 #pragma once
 
 #include <map>
@@ -13,6 +13,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace osk {
+
+struct TextApi;
 
 class FontLibrary {
 public:
@@ -27,11 +29,15 @@ public:
     TTF_Font* font(const std::string& name, int pixelSize);
     // Width and height of one line of text at a size in content units.
     Point measure(const std::string& text, const std::string& name, double size);
+    // SDL_ttf and fontconfig, opened with the first text that needs a face; the fonts
+    // given out are drawn through it. Null before that, or when they cannot be opened.
+    const TextApi* api() const { return api_; }
 
 private:
     bool ready();
 
     bool started_ = false, ready_ = false;
+    const TextApi* api_ = nullptr;
     std::map<std::string, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };

@@ -1,10 +1,10 @@
 #include "platform/render/renderer.h"
 
 #include "platform/render/png.h"
+#include "platform/render/textapi.h"
 #include "platform/render/turnedimage.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -399,12 +399,14 @@ std::uint32_t packed(Color c) {
 }
 
 // The glyphs in `fill` over their rim in `outline`, `pixels` wide, on one surface.
-SDL_Surface* renderOutlined(TTF_Font* font, const std::string& text, int pixels, Color fill, Color outline) {
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{fill.r, fill.g, fill.b, 255});
+SDL_Surface* renderOutlined(const TextApi& ttf, TTF_Font* font, const std::string& text, int pixels, Color fill,
+                            Color outline) {
+    SDL_Surface* glyphs = ttf.ttf_render_utf8_blended(font, text.c_str(), SDL_Color{fill.r, fill.g, fill.b, 255});
     if (!glyphs) return nullptr;
-    TTF_SetFontOutline(font, pixels);
-    SDL_Surface* rim = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{outline.r, outline.g, outline.b, outline.a});
-    TTF_SetFontOutline(font, 0);
+    ttf.ttf_set_font_outline(font, pixels);
+    SDL_Surface* rim =
+        ttf.ttf_render_utf8_blended(font, text.c_str(), SDL_Color{outline.r, outline.g, outline.b, outline.a});
+    ttf.ttf_set_font_outline(font, 0);
     if (rim) {
         // The rim's surface is the glyphs' grown by the outline on every side.
         SDL_Rect at{pixels, pixels, glyphs->w, glyphs->h};
@@ -432,10 +434,11 @@ void Renderer::drawText(const Text& text, const Frame& frame) {
     if (found == texts_.end()) {
         TTF_Font* font = fonts_->font(text.font(), pixelSize);
         if (!font) return;
+        const TextApi& ttf = *fonts_->api();  // a font came from it
         SDL_Surface* surface =
             key.outlinePixels > 0
-                ? renderOutlined(font, text.text(), key.outlinePixels, text.textColor, text.outlineColor)
-                : TTF_RenderUTF8_Blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255});
+                ? renderOutlined(ttf, font, text.text(), key.outlinePixels, text.textColor, text.outlineColor)
+                : ttf.ttf_render_utf8_blended(font, text.text().c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         SDL_FreeSurface(surface);
