@@ -1,7 +1,8 @@
 // What a start of the runner costs: the whole process to its first line and to its
 // exit on an empty script (both include the loader mapping every shared library, which
-// a start inside this process never sees), the start inside the process, and the font
-// library's first match, which every start pays once.
+// a start inside this process never sees), the whole process to the first line of a
+// level, whose texts open the text libraries, the start inside the process, and the
+// font library's first match, which the first text pays once.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,8 +27,9 @@ struct Child {
     int output = -1;  // its standard output
 };
 
-// The runner with its input and output on pipes and its errors thrown away.
-Child spawnRunner() {
+// The runner with its input and output on pipes and its errors thrown away; it starts
+// at `scene` when one is given.
+Child spawnRunner(const char* scene = nullptr) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -36,7 +38,9 @@ Child spawnRunner() {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char program[] = OSKAMIR_HEADLESS;
-    char* argv[] = {program, nullptr};
+    char option[] = "--scene";
+    std::string sceneName = scene ? scene : "";
+    char* argv[] = {program, scene ? option : nullptr, sceneName.data(), nullptr};
     Child child;
     if (posix_spawn(&child.pid, program, &actions, nullptr, argv, environ) != 0) child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -66,10 +70,11 @@ bool finish(Child& child) {
     return waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_RunnerProcessToFirstLine(benchmark::State& state) {
+// From the spawn to the runner's first line.
+void timeToFirstLine(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Child child = spawnRunner();
+        Child child = spawnRunner(scene);
         if (child.pid < 0 || !readLine(child.output)) {
             state.SkipWithError("the runner did not start");
             break;
@@ -81,7 +86,13 @@ void BM_RunnerProcessToFirstLine(benchmark::State& state) {
         }
     }
 }
+
+void BM_RunnerProcessToFirstLine(benchmark::State& state) { timeToFirstLine(state, nullptr); }
 BENCHMARK(BM_RunnerProcessToFirstLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first level's HUD measures its texts before the scene's line.
+void BM_RunnerProcessToFirstLevelLine(benchmark::State& state) { timeToFirstLine(state, "level1"); }
+BENCHMARK(BM_RunnerProcessToFirstLevelLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RunnerProcessEmptyScript(benchmark::State& state) {
     for (auto _ : state) {
