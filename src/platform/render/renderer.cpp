@@ -117,7 +117,12 @@ void Renderer::beginFrame(double contentWidth, double contentHeight) {
     letterbox_ = letterboxFor(targetWidth_, targetHeight_, contentWidth, contentHeight);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
+    if (softwarePixels_) {
+        SDL_RenderFlush(target_);
+        fillPixels(softwarePixels_, 0xFF000000u);
+    } else {
+        SDL_RenderClear(target_);
+    }
     // What lies outside the content area (a scrolling world) stays out of the bars.
     const SDL_Rect content{static_cast<int>(std::lround(letterbox_.offsetX)), static_cast<int>(std::lround(letterbox_.offsetY)),
                            static_cast<int>(std::lround(contentWidth * letterbox_.scale)),
@@ -210,14 +215,15 @@ void Renderer::drawObject(const DisplayObject& object, double parentAlpha) {
     }
     if (maxX < 0 || maxY < 0 || minX > targetWidth_ || minY > targetHeight_) return;
 
-    if (auto* text = dynamic_cast<const Text*>(&object)) {
+    // Images first: most of what is drawn is one, and each cast that fails costs.
+    if (auto* image = dynamic_cast<const ImageRect*>(&object)) {
+        drawImage(*image, frame);
+    } else if (auto* text = dynamic_cast<const Text*>(&object)) {
         drawText(*text, frame);
     } else if (auto* circle = dynamic_cast<const Circle*>(&object)) {
         drawCircle(*circle, frame);
     } else if (auto* rect = dynamic_cast<const Rect*>(&object)) {
         drawRect(*rect, frame);
-    } else if (auto* image = dynamic_cast<const ImageRect*>(&object)) {
-        drawImage(*image, frame);
     }
 }
 

@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace osk {
 
@@ -22,48 +29,184 @@ inline std::uint32_t mixPixels(std::uint32_t a, std::uint32_t b, std::uint32_t w
 }
 
 // An image by value, so that the writes into the target cannot be taken to change it.
+template <bool kSwapRedBlue>
 struct Texels {
     const std::uint32_t* pixels;
     int pitch, lastX, lastY;
-    bool swapRedBlue;
 
-    std::uint32_t toTarget(std::uint32_t s) const {
-        return swapRedBlue ? (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16) : s;
-    }
     // Image points are given in 1/65536 of an image pixel from one pixel before the
-    // image's first, so that they are never below 0.
-    std::uint32_t nearest(std::int64_t fx, std::int64_t fy) const {
-        const int ix = std::clamp(static_cast<int>(std::min<std::int64_t>(fx >> 16, lastX + 2)) - 1, 0, lastX);
-        const int iy = std::clamp(static_cast<int>(std::min<std::int64_t>(fy >> 16, lastY + 2)) - 1, 0, lastY);
+    // image's first, so that they are never below 0. The samplers are inlined: a call per
+    // pixel costs more than the sampling itself.
+    [[gnu::always_inline]] std::uint32_t nearest(std::int64_t fx, std::int64_t fy) const {
+        const auto ix = static_cast<int>(std::clamp<std::int64_t>((fx >> 16) - 1, 0, lastX));
+        const auto iy = static_cast<int>(std::clamp<std::int64_t>((fy >> 16) - 1, 0, lastY));
         return toTarget(pixels[iy * pitch + ix]);
     }
     // The image between its four pixels nearest to the point. Taken half a pixel back,
     // (fx >> 16) - 1 is the pixel on the point's left and the fraction weighs the one on
     // its right.
-    std::uint32_t between(std::int64_t fx, std::int64_t fy) const {
+    [[gnu::always_inline]] std::uint32_t between(std::int64_t fx, std::int64_t fy) const {
         fx -= 32768, fy -= 32768;
+        const std::int64_t ix = (fx >> 16) - 1, iy = (fy >> 16) - 1;
+        const auto xa = static_cast<int>(std::clamp<std::int64_t>(ix, 0, lastX));
+        const auto xb = static_cast<int>(std::clamp<std::int64_t>(ix + 1, 0, lastX));
+        const std::uint32_t* ra = pixels + std::clamp<std::int64_t>(iy, 0, lastY) * pitch;
+        const std::uint32_t* rb = pixels + std::clamp<std::int64_t>(iy + 1, 0, lastY) * pitch;
+        return mix(ra, rb, xa, xb, fx, fy);
+    }
+
+    // The same where every pixel looked at lies inside the image: no clamping.
+    [[gnu::always_inline]] std::uint32_t nearestInside(std::int64_t fx, std::int64_t fy) const {
+        return toTarget(pixels[((fy >> 16) - 1) * pitch + (fx >> 16) - 1]);
+    }
+    [[gnu::always_inline]] std::uint32_t betweenInside(std::int64_t fx, std::int64_t fy) const {
+        fx -= 32768, fy -= 32768;
+        const auto xa = static_cast<int>((fx >> 16) - 1);
+        const std::uint32_t* ra = pixels + ((fy >> 16) - 1) * pitch;
+        return mix(ra, ra + pitch, xa, xa + 1, fx, fy);
+    }
+    // Where a walk of `count` steps looks only at pixels inside the image: the steps
+    // [from, to). The walk steps by whole numbers, so it lies between its two ends.
+    template <bool kSmooth>
+    std::pair<int, int> stepsInside(std::int64_t fx, std::int64_t fy, std::int64_t stepX, std::int64_t stepY,
+                                    int count) const {
+        // Smooth sampling, half a pixel back, also looks at the pixel right of and below.
+        auto highest = [](int last) {
+            return kSmooth ? (std::int64_t{last} + 1) * 65536 + 32767 : (std::int64_t{last} + 2) * 65536 - 1;
+        };
+        const std::int64_t low = kSmooth ? 98304 : 65536;
+        const auto [xFrom, xTo] = stepsWithin(fx, stepX, low, highest(lastX), count);
+        const auto [yFrom, yTo] = stepsWithin(fy, stepY, low, highest(lastY), count);
+        const int from = std::max(xFrom, yFrom);
+        return {from, std::max(from, std::min(xTo, yTo))};
+    }
+
+private:
+    static std::uint32_t toTarget(std::uint32_t s) {
+        if constexpr (kSwapRedBlue) {
+            return (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16);
+        } else {
+            return s;
+        }
+    }
+    // The steps k in [0, count) for which value + k * step lies within [low, high].
+    static std::pair<int, int> stepsWithin(std::int64_t value, std::int64_t step, std::int64_t low,
+                                           std::int64_t high, int count) {
+        if (low > high) return {0, 0};
+        if (step == 0) return value >= low && value <= high ? std::pair{0, count} : std::pair{0, 0};
+        if (step < 0) return stepsWithin(-value, -step, -high, -low, count);
+        // Mostly both ends lie inside, and no division is needed.
+        if (value >= low && value + step * (count - 1) <= high) return {0, count};
+        const std::int64_t from = value >= low ? 0 : (low - value + step - 1) / step;
+        const std::int64_t to = value > high ? 0 : (high - value) / step + 1;
+        return {static_cast<int>(std::clamp<std::int64_t>(from, 0, count)),
+                static_cast<int>(std::clamp<std::int64_t>(to, 0, count))};
+    }
+    // Rows ra and rb mixed between columns xa and xb, the point taken half a pixel back.
+    [[gnu::always_inline]] std::uint32_t mix(const std::uint32_t* ra, const std::uint32_t* rb, int xa, int xb,
+                                             std::int64_t fx, std::int64_t fy) const {
         const auto wx = static_cast<std::uint32_t>(fx >> 8) & 0xFF, wy = static_cast<std::uint32_t>(fy >> 8) & 0xFF;
-        const int ix = static_cast<int>(std::min<std::int64_t>(fx >> 16, lastX + 2)) - 1;
-        const int iy = static_cast<int>(std::min<std::int64_t>(fy >> 16, lastY + 2)) - 1;
-        const int xa = std::clamp(ix, 0, lastX), xb = std::clamp(ix + 1, 0, lastX);
-        const std::uint32_t* ra = pixels + std::clamp(iy, 0, lastY) * pitch;
-        const std::uint32_t* rb = pixels + std::clamp(iy + 1, 0, lastY) * pitch;
-        return toTarget(mixPixels(mixPixels(ra[xa], ra[xb], wx), mixPixels(rb[xa], rb[xb], wx), wy));
+#if defined(__SSE2__)
+        // Two neighbours side by side in both rows: all four pixels in two loads, the
+        // channels mixed four at a time, in the order the line below mixes them.
+        if (xb == xa + 1) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + xa)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + xa)), zero);
+            const __m128i down = _mm_set1_epi16(static_cast<short>(wy)), up = _mm_set1_epi16(static_cast<short>(256 - wy));
+            const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, up), _mm_mullo_epi16(bottom, down)), 8);
+            __m128i across = _mm_cvtsi32_si128(static_cast<int>((256 - wx) | (wx << 16)));
+            across = _mm_unpacklo_epi32(_mm_unpacklo_epi16(across, across), _mm_unpacklo_epi16(across, across));
+            __m128i mixed = _mm_mullo_epi16(column, across);
+            mixed = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+            return toTarget(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed))));
+        }
+#endif
+        return toTarget(mixPixels(mixPixels(ra[xa], rb[xa], wy), mixPixels(ra[xb], rb[xb], wy), wx));
     }
 };
 
-template <bool kSmooth>
-void copyRun(std::uint32_t* row, int from, int to, Texels texels, std::int64_t fx, std::int64_t fy, std::int64_t stepX,
-             std::int64_t stepY) {
-    for (int x = from; x < to; ++x, fx += stepX, fy += stepY) {
-        row[x] = (kSmooth ? texels.between(fx, fy) : texels.nearest(fx, fy)) | 0xFF000000u;
+// Puts a sampled pixel over what is there, covering `cover` 256ths of it.
+template <bool kBlend>
+inline void put(std::uint32_t& d, std::uint32_t s, std::uint32_t cover, std::uint32_t alpha) {
+    const std::uint32_t sourceAlpha = kBlend ? (s >> 24) * alpha / 255 : 255;
+    std::uint32_t a = sourceAlpha * cover >> 8;
+    if (a >= 255) {
+        d = s | 0xFF000000u;
+        return;
+    }
+    if (a == 0) return;
+    a += a >> 7;  // 0 to 256
+    const std::uint32_t da = d >> 24;
+    const std::uint32_t outAlpha = da + (((255 - da) * a) >> 8);
+    d = mixPairs(d & kRedBlue, s & kRedBlue, a) | (mixPairs((d >> 8) & 0xFFu, (s >> 8) & 0xFFu, a) << 8) |
+        (outAlpha << 24);
+}
+
+// Where the image is sampled along a row: 1/65536 of an image pixel, as `Texels` takes it.
+struct ImageWalk {
+    std::int64_t fx, fy, stepX, stepY;
+};
+
+template <bool kSmooth, typename Image>
+[[gnu::always_inline]] inline std::uint32_t sampleAt(const Image& texels, const ImageWalk& walk) {
+    return kSmooth ? texels.between(walk.fx, walk.fy) : texels.nearest(walk.fx, walk.fy);
+}
+
+// The runs below are inlined into the row loop: for small boxes, a call a run costs more than its pixels.
+
+// Pixels the box covers whole; where the image is looked at away from its borders, with
+// no clamping.
+template <bool kSmooth, bool kBlend, typename Image>
+[[gnu::always_inline]] inline void wholeRun(std::uint32_t* row, int from, int to, Image texels, ImageWalk walk,
+                                            std::uint32_t alpha) {
+    auto copy = [&](int end, auto sample) {
+        for (; from < end; ++from, walk.fx += walk.stepX, walk.fy += walk.stepY) {
+            if constexpr (kBlend) {
+                put<true>(row[from], sample(walk.fx, walk.fy), 256, alpha);
+            } else {
+                row[from] = sample(walk.fx, walk.fy) | 0xFF000000u;
+            }
+        }
+    };
+    auto clamped = [&](std::int64_t fx, std::int64_t fy) {
+        return kSmooth ? texels.between(fx, fy) : texels.nearest(fx, fy);
+    };
+    auto inside = [&](std::int64_t fx, std::int64_t fy) {
+        return kSmooth ? texels.betweenInside(fx, fy) : texels.nearestInside(fx, fy);
+    };
+    const auto [insideFrom, insideTo] =
+        texels.template stepsInside<kSmooth>(walk.fx, walk.fy, walk.stepX, walk.stepY, to - from);
+    const int start = from;
+    copy(start + insideFrom, clamped);
+    copy(start + insideTo, inside);
+    copy(to, clamped);
+}
+
+// Where a row crosses the box's sides: the box coordinates of the first pixel's centre
+// and a pixel's step, and how far the sides lie, in box units and in target pixels per unit.
+struct SideWalk {
+    double bx, by, stepX, stepY;
+    double halfWidth, halfHeight, perX, perY;
+};
+
+// Pixels the box covers in part, each weighed by how much of it the box covers.
+template <bool kSmooth, bool kBlend, typename Image>
+[[gnu::always_inline]] inline void edgeRun(std::uint32_t* row, int from, int to, Image texels, ImageWalk walk, SideWalk side,
+                               std::uint32_t alpha) {
+    for (int x = from; x < to; ++x, walk.fx += walk.stepX, walk.fy += walk.stepY, side.bx += side.stepX,
+             side.by += side.stepY) {
+        const double insideX = (side.halfWidth - std::abs(side.bx)) * side.perX + 0.5;
+        const double insideY = (side.halfHeight - std::abs(side.by)) * side.perY + 0.5;
+        if (insideX <= 0 || insideY <= 0) continue;
+        const auto cover = static_cast<std::uint32_t>(std::min(insideX, 1.0) * std::min(insideY, 1.0) * 256);
+        if (cover != 0) put<kBlend>(row[x], sampleAt<kSmooth>(texels, walk), cover, alpha);
     }
 }
 
-}  // namespace
-
-void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource& image, const TurnedBox& box,
-                     int alpha, bool blend) {
+template <bool kSwapRedBlue>
+void drawBox(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource& image, const TurnedBox& box,
+             int alpha, bool blend) {
     const double det = box.ux * box.vy - box.vx * box.uy;
     if (det == 0 || image.width <= 0 || image.height <= 0 || box.width <= 0 || box.height <= 0 || alpha <= 0) return;
     // A target point's offset (dx, dy) from the centre, in box units.
@@ -95,26 +238,8 @@ void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImag
     const int clipLeft = clip.x, clipRight = clip.x + clip.w;
     const int lastX = image.width - 1, lastY = image.height - 1;
 
-    const Texels texels{image.pixels, image.pitch, lastX, lastY, image.redInLowByte};
+    const Texels<kSwapRedBlue> texels{image.pixels, image.pitch, lastX, lastY};
     constexpr double kFixed = 65536;
-    auto sample = [&](std::int64_t fx, std::int64_t fy) {
-        return smooth ? texels.between(fx, fy) : texels.nearest(fx, fy);
-    };
-    // Puts a sampled pixel over what is there, covering `cover` 256ths of it.
-    auto put = [&](std::uint32_t& d, std::uint32_t s, std::uint32_t cover) {
-        const std::uint32_t sourceAlpha = blend ? (s >> 24) * static_cast<std::uint32_t>(alpha) / 255 : 255;
-        std::uint32_t a = sourceAlpha * cover >> 8;
-        if (a >= 255) {
-            d = s | 0xFF000000u;
-            return;
-        }
-        if (a == 0) return;
-        a += a >> 7;  // 0 to 256
-        const std::uint32_t da = d >> 24;
-        const std::uint32_t outAlpha = da + (((255 - da) * a) >> 8);
-        d = mixPairs(d & kRedBlue, s & kRedBlue, a) | (mixPairs((d >> 8) & 0xFFu, (s >> 8) & 0xFFu, a) << 8) |
-            (outAlpha << 24);
-    };
     // Where a row's pixels lie within `reach` of a centre line: the box coordinate along
     // the row is start + step * x, and start grows by `climb` from row to row.
     struct Span {
@@ -154,48 +279,66 @@ void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImag
     const auto fixedStepX = static_cast<std::int64_t>(std::llround(stepX));
     const auto fixedStepY = static_cast<std::int64_t>(std::llround(stepY));
 
-    for (int y = firstRow; y < endRow; ++y) {
-        const double bx0 = bxStart + a12 * y, by0 = byStart + a22 * y;
-        double from, to, innerFrom, innerTo;
-        within(outerX, outerY, y, bx0, by0, reachX, reachY, from, to);
-        if (!(from < to)) continue;
-        within(wholeX, wholeY, y, bx0, by0, innerX, innerY, innerFrom, innerTo);
-        // Pixel x is partly covered for from < x < to. Within the clip the ends are never
-        // below 0, so truncation rounds them down.
-        const int x0 = std::max(clipLeft, static_cast<int>(std::max(from, 0.0))),
-                  x1 = std::min(clipRight, static_cast<int>(std::max(to, 0.0)) + 1);
-        if (x0 >= x1) continue;
-        // And whole for innerFrom <= x <= innerTo: those go the quick way.
-        int i0 = x1, i1 = x1;
-        if (innerFrom <= innerTo) {
-            i0 = std::clamp(static_cast<int>(std::ceil(std::max(innerFrom, 0.0))), x0, x1);
-            i1 = std::clamp(static_cast<int>(std::max(innerTo, 0.0)) + 1, i0, x1);
-        }
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-        auto fixedAt = [&](int x, double b0, double step, double half, double texels) {
-            return static_cast<std::int64_t>(((b0 + step * x + half) * texels + 1) * kFixed);
-        };
-        auto edgePixel = [&](int x) {
-            const double bx = bx0 + a11 * x, by = by0 + a21 * x;
-            const double insideX = (hw - std::abs(bx)) * perX + 0.5, insideY = (hh - std::abs(by)) * perY + 0.5;
-            if (insideX <= 0 || insideY <= 0) return;
-            const auto cover = static_cast<std::uint32_t>(std::min(insideX, 1.0) * std::min(insideY, 1.0) * 256);
-            if (cover == 0) return;
-            put(row[x], sample(fixedAt(x, bx0, a11, hw, texelsX), fixedAt(x, by0, a21, hh, texelsY)), cover);
-        };
-        for (int x = x0; x < i0; ++x) edgePixel(x);
-        if (i0 < i1) {
-            std::int64_t fx = fixedAt(i0, bx0, a11, hw, texelsX), fy = fixedAt(i0, by0, a21, hh, texelsY);
-            if (!blend && smooth) {
-                copyRun<true>(row, i0, i1, texels, fx, fy, fixedStepX, fixedStepY);
-            } else if (!blend) {
-                copyRun<false>(row, i0, i1, texels, fx, fy, fixedStepX, fixedStepY);
-            } else {
-                for (int x = i0; x < i1; ++x, fx += fixedStepX, fy += fixedStepY) put(row[x], sample(fx, fy), 256);
+    const auto alphaLevel = static_cast<std::uint32_t>(alpha);
+    auto drawRows = [&](auto smoothly, auto blended) {
+        constexpr bool kSmooth = decltype(smoothly)::value, kBlend = decltype(blended)::value;
+        for (int y = firstRow; y < endRow; ++y) {
+            const double bx0 = bxStart + a12 * y, by0 = byStart + a22 * y;
+            double from, to, innerFrom, innerTo;
+            within(outerX, outerY, y, bx0, by0, reachX, reachY, from, to);
+            if (!(from < to)) continue;
+            within(wholeX, wholeY, y, bx0, by0, innerX, innerY, innerFrom, innerTo);
+            // Pixel x is partly covered for from < x < to. Within the clip the ends are
+            // never below 0, so truncation rounds them down.
+            const int x0 = std::max(clipLeft, static_cast<int>(std::max(from, 0.0))),
+                      x1 = std::min(clipRight, static_cast<int>(std::max(to, 0.0)) + 1);
+            if (x0 >= x1) continue;
+            // And whole for innerFrom <= x <= innerTo: those go the quick way.
+            int i0 = x1, i1 = x1;
+            if (innerFrom <= innerTo) {
+                i0 = std::clamp(static_cast<int>(std::ceil(std::max(innerFrom, 0.0))), x0, x1);
+                i1 = std::clamp(static_cast<int>(std::max(innerTo, 0.0)) + 1, i0, x1);
             }
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+            auto imageAt = [&](int x) {
+                return ImageWalk{static_cast<std::int64_t>(((bx0 + a11 * x + hw) * texelsX + 1) * kFixed),
+                                 static_cast<std::int64_t>(((by0 + a21 * x + hh) * texelsY + 1) * kFixed), fixedStepX,
+                                 fixedStepY};
+            };
+            auto sidesAt = [&](int x) {
+                return SideWalk{bx0 + a11 * x, by0 + a21 * x, a11, a21, hw, hh, perX, perY};
+            };
+            if (x0 < i0) edgeRun<kSmooth, kBlend>(row, x0, i0, texels, imageAt(x0), sidesAt(x0), alphaLevel);
+            if (i0 < i1) wholeRun<kSmooth, kBlend>(row, i0, i1, texels, imageAt(i0), alphaLevel);
+            if (i1 < x1) edgeRun<kSmooth, kBlend>(row, i1, x1, texels, imageAt(i1), sidesAt(i1), alphaLevel);
         }
-        for (int x = i1; x < x1; ++x) edgePixel(x);
+    };
+    if (smooth) {
+        blend ? drawRows(std::true_type{}, std::true_type{}) : drawRows(std::true_type{}, std::false_type{});
+    } else {
+        blend ? drawRows(std::false_type{}, std::true_type{}) : drawRows(std::false_type{}, std::false_type{});
     }
+}
+
+}  // namespace
+
+void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource& image, const TurnedBox& box,
+                     int alpha, bool blend) {
+    if (image.redInLowByte) {
+        drawBox<true>(target, clip, image, box, alpha, blend);
+    } else {
+        drawBox<false>(target, clip, image, box, alpha, blend);
+    }
+}
+
+void fillPixels(SDL_Surface* target, std::uint32_t colour) {
+    if (target->w <= 0 || target->h <= 0) return;
+    auto* rows = static_cast<Uint8*>(target->pixels);
+    std::fill_n(reinterpret_cast<std::uint32_t*>(rows), target->w, colour);
+    // The other rows are copies of the first: memcpy stores as wide as the machine
+    // allows, about twice as fast as the loop above.
+    const auto rowBytes = static_cast<std::size_t>(target->w) * 4;
+    for (int y = 1; y < target->h; ++y) std::memcpy(rows + y * target->pitch, rows, rowBytes);
 }
 
 }  // namespace osk

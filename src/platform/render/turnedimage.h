@@ -31,4 +31,9 @@ struct TurnedBox {
 void drawTurnedImage(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource& image, const TurnedBox& box,
                      int alpha, bool blend);
 
+// Fills a 32-bit surface with one colour. SDL's own fill stores past the cache, so the
+// pixels drawn next would each be fetched back from memory; these stores leave the
+// surface in the cache.
+void fillPixels(SDL_Surface* target, std::uint32_t colour);
+
 }  // namespace osk
