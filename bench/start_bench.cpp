@@ -1,6 +1,6 @@
 // What a start of the runner costs: the whole process to its first line and to its
 // exit on an empty script (both include the loader mapping every shared library, which
-// a start inside this process never sees), the whole process to the first line of a
+// a start inside this process never sees), the whole process to its answer at the first
 // level, whose texts open the text libraries, the start inside the process, and the
 // font library's first match, which the first text pays once.
 #include <benchmark/benchmark.h>
@@ -51,10 +51,13 @@ Child spawnRunner(const char* scene = nullptr) {
     return child;
 }
 
-bool readLine(int fd) {
+// Reads one line; false at the end of the output.
+bool readLine(int fd, std::string* line = nullptr) {
+    if (line) line->clear();
     char c = 0;
     while (read(fd, &c, 1) == 1) {
         if (c == '\n') return true;
+        if (line) *line += c;
     }
     return false;
 }
@@ -70,12 +73,21 @@ bool finish(Child& child) {
     return waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// From the spawn to the runner's first line.
-void timeToFirstLine(benchmark::State& state, const char* scene) {
+// From the spawn to the runner's first line, or with a command to the line that starts
+// with `answer`: the runner reads its commands only once its first scene is made.
+void timeToLine(benchmark::State& state, const char* scene, const std::string& command = "",
+                const std::string& answer = "") {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Child child = spawnRunner(scene);
-        if (child.pid < 0 || !readLine(child.output)) {
+        bool answered = child.pid >= 0 &&
+                        (command.empty() || write(child.input, command.data(), command.size()) ==
+                                                static_cast<ssize_t>(command.size()));
+        for (std::string line; answered;) {
+            answered = readLine(child.output, &line);
+            if (line.rfind(answer, 0) == 0) break;
+        }
+        if (!answered) {
             state.SkipWithError("the runner did not start");
             break;
         }
@@ -87,12 +99,13 @@ void timeToFirstLine(benchmark::State& state, const char* scene) {
     }
 }
 
-void BM_RunnerProcessToFirstLine(benchmark::State& state) { timeToFirstLine(state, nullptr); }
+void BM_RunnerProcessToFirstLine(benchmark::State& state) { timeToLine(state, nullptr); }
 BENCHMARK(BM_RunnerProcessToFirstLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The first level's HUD measures its texts before the scene's line.
-void BM_RunnerProcessToFirstLevelLine(benchmark::State& state) { timeToFirstLine(state, "level1"); }
-BENCHMARK(BM_RunnerProcessToFirstLevelLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The first level measures its HUD's texts as it is made, before the first command:
+// the start, the text libraries opened and the first match.
+void BM_RunnerProcessToFirstLevelState(benchmark::State& state) { timeToLine(state, "level1", "state\n", "state "); }
+BENCHMARK(BM_RunnerProcessToFirstLevelState)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RunnerProcessEmptyScript(benchmark::State& state) {
     for (auto _ : state) {

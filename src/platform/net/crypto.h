@@ -4,7 +4,6 @@
 // sharing use it, and every other run would map it at its start for nothing.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>

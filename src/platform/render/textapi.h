@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <atomic>
 #include <optional>
 
 namespace osk {
