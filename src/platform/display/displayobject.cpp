@@ -95,21 +95,6 @@ Point DisplayObject::toLocal(double sx, double sy) const {
     return fromParent(parent_ ? parent_->toLocal(sx, sy) : Point{sx, sy});
 }
 
-Point DisplayObject::center() const {
-    // The box centre is the reference point itself: the general way gives exactly this,
-    // through four virtual calls, whenever the numbers it would turn are finite.
-    if (boxFromSize_ && referencePoint_ == ReferencePoint::Center && std::isfinite(width_) && std::isfinite(height_) &&
-        std::isfinite(rotation) && std::isfinite(xScale) && std::isfinite(yScale))
-        return {x + 0.0, y + 0.0};
-    return toParent(boxCentre());
-}
-
-void DisplayObject::setCenter(double cx, double cy) {
-    const Point c = center();
-    x += cx - c.x;
-    y += cy - c.y;
-}
-
 bool DisplayObject::containsStagePoint(double sx, double sy) const {
     const Point p = toLocal(sx, sy);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;

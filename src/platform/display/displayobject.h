@@ -3,6 +3,7 @@
 // and turns every timer, animation, listener or body that still refers to it into a no-op.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,8 +87,21 @@ public:
 
     // Geometry. An object's own coordinates are those of its unscaled box with the origin
     // at the box centre; a group's are those of its children.
-    Point center() const;                       // the box centre, in the parent's coordinates
-    void setCenter(double cx, double cy);       // moves x and y so that the box centre lies there
+    // The box centre, in the parent's coordinates. Inline with setCenter: every moving body
+    // sets its object's centre after each step.
+    Point center() const {
+        // The box centre is the reference point itself: the general way gives exactly this,
+        // through four virtual calls, whenever the numbers it would turn are finite.
+        if (boxFromSize_ && referencePoint_ == ReferencePoint::Center && std::isfinite(width_) &&
+            std::isfinite(height_) && std::isfinite(rotation) && std::isfinite(xScale) && std::isfinite(yScale))
+            return {x + 0.0, y + 0.0};
+        return turnedCentre();
+    }
+    void setCenter(double cx, double cy) {  // moves x and y so that the box centre lies there
+        const Point c = center();
+        x += cx - c.x;
+        y += cy - c.y;
+    }
     virtual bool containsStagePoint(double sx, double sy) const;
     Point toLocal(double sx, double sy) const;  // stage point -> own coordinates
     Point toStage(double lx, double ly) const;  // the reverse
@@ -111,6 +125,7 @@ protected:
 private:
     friend class Group;
     friend class PhysicsWorld;
+    Point turnedCentre() const { return toParent(boxCentre()); }
 
     double width_ = 0, height_ = 0;
     // Whether the box and its reference points follow from width_ and height_ alone (all

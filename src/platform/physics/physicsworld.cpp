@@ -128,26 +128,35 @@ Body::~Body() {
 // ---- PhysicsWorld ----
 
 struct PhysicsWorld::Impl : b2ContactListener {
-    explicit Impl(PhysicsWorld& world) : world(world) {}
-
     // A contact as Box2D reported it, held until the step is over. Its objects are held
     // in `pinned` so that the other side of a contact can still be named after it was removed.
     struct Contact {
         ContactKind kind;
         DisplayObject *a, *b;
         std::uint64_t serialA, serialB;
-        double force, friction;
+        float force, friction;
     };
 
-    void BeginContact(b2Contact* contact) override { world.record(ContactKind::Began, contact, 0, 0); }
-    void EndContact(b2Contact* contact) override { world.record(ContactKind::Ended, contact, 0, 0); }
+    void BeginContact(b2Contact* contact) override { record(ContactKind::Began, contact, 0, 0); }
+    void EndContact(b2Contact* contact) override { record(ContactKind::Ended, contact, 0, 0); }
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
         float force = 0, friction = 0;
         for (int i = 0; i < impulse->count; ++i) {
             force = std::max(force, impulse->normalImpulses[i]);
             friction = std::max(friction, std::abs(impulse->tangentImpulses[i]));
         }
-        world.record(ContactKind::PostSolve, contact, force, friction);
+        record(ContactKind::PostSolve, contact, force, friction);
+    }
+
+    // Every contact is held, also those whose objects have no listener now: a listener
+    // that runs before its turn may add one.
+    void record(ContactKind kind, b2Contact* contact, float force, float friction) {
+        if (!recording) return;
+        Body& a = *bodyOf(contact->GetFixtureA()->GetBody());
+        Body& b = *bodyOf(contact->GetFixtureB()->GetBody());
+        // An object that is being destroyed can no longer be named.
+        if (!pin(a) || !pin(b)) return;
+        pending.push_back({kind, a.owner_, b.owner_, a.serial_, b.serial_, force, friction});
     }
 
     // Holds the object of a body named in `pending`: once per body and round, not once per
@@ -173,7 +182,6 @@ struct PhysicsWorld::Impl : b2ContactListener {
         if (pinned.empty()) pinned = std::move(released);  // keeps the storage
     }
 
-    PhysicsWorld& world;
     std::vector<Contact> pending;
     std::vector<std::shared_ptr<DisplayObject>> pinned;
     std::uint64_t pinRound = 1;
@@ -184,7 +192,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 };
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 9.8f))), impl_(std::make_unique<Impl>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 9.8f))), impl_(std::make_unique<Impl>()) {
     world_->SetContactListener(impl_.get());
 }
 
@@ -332,15 +340,6 @@ void PhysicsWorld::followBodies() {
     }
 }
 
-void PhysicsWorld::record(ContactKind kind, b2Contact* contact, double force, double friction) {
-    if (!impl_->recording) return;
-    Body* a = bodyOf(contact->GetFixtureA()->GetBody());
-    Body* b = bodyOf(contact->GetFixtureB()->GetBody());
-    // An object that is being destroyed can no longer be named.
-    if (!impl_->pin(*a) || !impl_->pin(*b)) return;
-    impl_->pending.push_back({kind, a->owner_, b->owner_, a->serial_, b->serial_, force, friction});
-}
-
 void PhysicsWorld::deliverEvents() {
     const std::uint64_t generation = impl_->generation;
     impl_->delivering = true;
@@ -375,22 +374,26 @@ void PhysicsWorld::deliverEvents() {
         for (auto& added : listeners) running.push_back(std::move(added));
         listeners = std::move(running);
     };
-    // Most sides of most contacts have no listener of their kind: that is looked at first.
+    auto listens = [](const DisplayObject& self, ContactKind kind) {
+        return kind == ContactKind::PostSolve ? !self.postCollisionListeners_.empty()
+                                              : !self.collisionListeners_.empty();
+    };
     auto deliver = [&](const Impl::Contact& c, DisplayObject& self, std::uint64_t serial, DisplayObject& other) {
-        if (c.kind == ContactKind::PostSolve) {
-            if (self.postCollisionListeners_.empty() || !has(self, serial)) return;
+        if (!listens(self, c.kind) || !has(self, serial)) return;
+        if (c.kind == ContactKind::PostSolve)
             callEach(self, self.postCollisionListeners_,
                      PostCollisionEvent{&self, other.shared_from_this(), c.force, c.friction});
-        } else {
-            if (self.collisionListeners_.empty() || !has(self, serial)) return;
+        else
             callEach(self, self.collisionListeners_,
                      CollisionEvent{c.kind == ContactKind::Began ? "began" : "ended", &self, other.shared_from_this()});
-        }
     };
     // By index and by copy: listeners may drop bodies, which reports more contacts and may
     // move the list's storage.
     for (std::size_t i = 0; i < impl_->pending.size(); ++i) {
-        const Impl::Contact c = impl_->pending[i];
+        const Impl::Contact& held = impl_->pending[i];
+        // Most contacts have no listener of their kind on either side: passed over first.
+        if (!listens(*held.a, held.kind) && !listens(*held.b, held.kind)) continue;
+        const Impl::Contact c = held;
         deliver(c, *c.a, c.serialA, *c.b);
         if (generation != impl_->generation) return;
         deliver(c, *c.b, c.serialB, *c.a);

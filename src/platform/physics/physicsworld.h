@@ -14,7 +14,6 @@
 
 class b2World;
 class b2Body;
-class b2Contact;
 
 namespace osk {
 
@@ -108,7 +107,6 @@ private:
     friend class Body;
     struct Impl;
     enum class ContactKind { Began, Ended, PostSolve };
-    void record(ContactKind kind, b2Contact* contact, double force, double friction);
     void moveBodiesOfMovedObjects();
     void followBodies();
     void deliverEvents();
