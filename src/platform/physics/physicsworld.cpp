@@ -122,7 +122,9 @@ Point Body::linearVelocity() const {
 double Body::mass() const { return body_->GetMass(); }
 
 Body::~Body() {
-    if (world_ && world_->world_) world_->world_->DestroyBody(body_);
+    if (!world_ || !world_->world_) return;
+    world_->forget(body_);
+    world_->world_->DestroyBody(body_);
 }
 
 // ---- PhysicsWorld ----
@@ -181,6 +183,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
         released.clear();
         if (pinned.empty()) pinned = std::move(released);  // keeps the storage
     }
+
+    // Each body with its object, their poses as the world last left them: a difference
+    // means the game moved the object, or the body moved. Kept in one run apart from the
+    // bodies, oldest first, for the passes over every body before and after each step.
+    struct Follower {
+        b2Body* body;
+        DisplayObject* object;
+        double x, y, rotation;
+        float px, py, angle;
+    };
+    std::vector<Follower> followers;
 
     std::vector<Contact> pending;
     std::vector<std::shared_ptr<DisplayObject>> pinned;
@@ -269,14 +282,18 @@ bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object, const B
 
     std::unique_ptr<Body> body(new Body(this, b, object.get(), impl_->nextSerial++));
     b->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
-    body->syncedX_ = object->x;
-    body->syncedY_ = object->y;
-    body->syncedRotation_ = object->rotation;
-    body->syncedPx_ = b->GetPosition().x;
-    body->syncedPy_ = b->GetPosition().y;
-    body->syncedAngle_ = b->GetAngle();
+    impl_->followers.push_back(
+        {b, object.get(), object->x, object->y, object->rotation, b->GetPosition().x, b->GetPosition().y, b->GetAngle()});
     object->body_ = std::move(body);
     return true;
+}
+
+void PhysicsWorld::forget(b2Body* body) {
+    // From the newest: on a stop they all go, newest first.
+    auto& followers = impl_->followers;
+    const auto it = std::find_if(followers.rbegin(), followers.rend(),
+                                 [body](const Impl::Follower& f) { return f.body == body; });
+    if (it != followers.rend()) followers.erase(std::next(it).base());
 }
 
 void PhysicsWorld::removeBody(DisplayObject* object) {
@@ -305,38 +322,28 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::moveBodiesOfMovedObjects() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        Body& body = *bodyOf(b);
-        const DisplayObject& o = *body.owner_;
-        if (o.x == body.syncedX_ && o.y == body.syncedY_ && o.rotation == body.syncedRotation_) continue;
+    // Newest first, as Box2D lists its bodies: the order in which moved ones reach its broad phase.
+    for (auto f = impl_->followers.rbegin(); f != impl_->followers.rend(); ++f) {
+        const DisplayObject& o = *f->object;
+        if (o.x == f->x && o.y == f->y && o.rotation == f->rotation) continue;
+        b2Body* b = f->body;
         const Point c = o.center();
         b->SetTransform(toMetres(c.x, c.y), toRadians(o.rotation));
         b->SetAwake(true);
-        body.syncedX_ = o.x;
-        body.syncedY_ = o.y;
-        body.syncedRotation_ = o.rotation;
-        body.syncedPx_ = b->GetPosition().x;
-        body.syncedPy_ = b->GetPosition().y;
-        body.syncedAngle_ = b->GetAngle();
+        *f = {b, f->object, o.x, o.y, o.rotation, b->GetPosition().x, b->GetPosition().y, b->GetAngle()};
     }
 }
 
 void PhysicsWorld::followBodies() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        Body& body = *bodyOf(b);
-        const b2Vec2 p = b->GetPosition();
-        const float angle = b->GetAngle();
+    for (auto f = impl_->followers.rbegin(); f != impl_->followers.rend(); ++f) {
+        const b2Vec2 p = f->body->GetPosition();
+        const float angle = f->body->GetAngle();
         // A body that did not move leaves its object exactly where the game put it.
-        if (p.x == body.syncedPx_ && p.y == body.syncedPy_ && angle == body.syncedAngle_) continue;
-        DisplayObject& o = *body.owner_;
+        if (p.x == f->px && p.y == f->py && angle == f->angle) continue;
+        DisplayObject& o = *f->object;
         o.rotation = toDegrees(angle);
         o.setCenter(p.x * kUnitsPerMetre, p.y * kUnitsPerMetre);
-        body.syncedX_ = o.x;
-        body.syncedY_ = o.y;
-        body.syncedRotation_ = o.rotation;
-        body.syncedPx_ = p.x;
-        body.syncedPy_ = p.y;
-        body.syncedAngle_ = angle;
+        *f = {f->body, &o, o.x, o.y, o.rotation, p.x, p.y, angle};
     }
 }
 

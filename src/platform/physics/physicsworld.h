@@ -65,10 +65,6 @@ private:
     DisplayObject* owner_;      // owns this body
     std::uint64_t serial_;      // tells a re-added body from the one an event was about
     std::uint64_t pinRound_ = 0;  // the world's round in which it last held the owner
-    // The object's x, y and rotation as the world last left them, and the body's pose
-    // then: a difference means the game moved the object, or the body moved.
-    double syncedX_ = 0, syncedY_ = 0, syncedRotation_ = 0;
-    float syncedPx_ = 0, syncedPy_ = 0, syncedAngle_ = 0;
 };
 
 class PhysicsWorld {
@@ -107,6 +103,7 @@ private:
     friend class Body;
     struct Impl;
     enum class ContactKind { Began, Ended, PostSolve };
+    void forget(b2Body* body);
     void moveBodiesOfMovedObjects();
     void followBodies();
     void deliverEvents();
