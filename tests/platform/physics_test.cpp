@@ -320,6 +320,66 @@ TEST_F(PhysicsTest, MovedObjectMovesItsBody) {
     EXPECT_NEAR(falling->center().y, (speed + 11 * kUnitsPerMetre / 30) / 30, 0.01);
 }
 
+// Objects the game moves in one frame reach Box2D in its own order of bodies, as a program
+// of Box2D alone would move them, so the contacts they make begin in the same order.
+TEST_F(PhysicsTest, ObjectsMovedTogetherBeginTheirContactsInBox2dOrder) {
+    std::vector<std::string> began;
+    ground->addCollisionListener([&](const CollisionEvent& e) {
+        if (e.phase == "began") began.push_back(e.other->myName);
+    });
+    const std::vector<std::string> names = {"a", "b", "c", "d"};
+    std::vector<std::shared_ptr<Rect>> crates;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        crates.push_back(box(60 + 100.0 * double(i), 50));
+        crates.back()->myName = names[i];
+        ASSERT_TRUE(world.addBody(crates.back(), {}));
+    }
+    world.step();
+    ASSERT_TRUE(began.empty());
+    crates[1]->removeSelf();  // one from the middle goes first
+    for (const auto& crate : crates) crate->y = 255;  // the others into the ground at once
+    world.step();
+
+    struct Recorder : b2ContactListener {
+        std::vector<std::string> began;
+        void BeginContact(b2Contact* contact) override {
+            for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()})
+                if (const auto* name = reinterpret_cast<const std::string*>(f->GetBody()->GetUserData().pointer))
+                    began.push_back(*name);
+        }
+    } bare;
+    b2World box2d(b2Vec2(0, 11));
+    box2d.SetAllowSleeping(false);
+    box2d.SetContactListener(&bare);
+    auto add = [&](b2BodyType type, double cx, double cy, double w, double h, const std::string* name) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(float(cx / kUnitsPerMetre), float(cy / kUnitsPerMetre));
+        def.userData.pointer = reinterpret_cast<uintptr_t>(name);
+        b2PolygonShape shape;
+        shape.SetAsBox(float(w / 2 / kUnitsPerMetre), float(h / 2 / kUnitsPerMetre));
+        box2d.CreateBody(&def)->CreateFixture(&shape, 1);
+    };
+    add(b2_staticBody, 240, 282, 480, 36, nullptr);
+    for (std::size_t i = 0; i < names.size(); ++i) add(b2_dynamicBody, 60 + 100.0 * double(i), 50, 20, 20, &names[i]);
+    box2d.Step(1.0f / 30, kVelocityIterations, kPositionIterations);
+    for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetUserData().pointer == reinterpret_cast<uintptr_t>(&names[1])) {
+            box2d.DestroyBody(b);
+            break;
+        }
+    }
+    for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        b->SetTransform(b2Vec2(b->GetPosition().x, float(255 / kUnitsPerMetre)), 0);
+        b->SetAwake(true);
+    }
+    box2d.Step(1.0f / 30, kVelocityIterations, kPositionIterations);
+
+    ASSERT_EQ(bare.began.size(), names.size() - 1);
+    EXPECT_EQ(began, bare.began);
+}
+
 TEST_F(PhysicsTest, PauseHoldsEverythingAndStartResumes) {
     auto crate = box(240, 100);
     ASSERT_TRUE(world.addBody(crate, {}));
