@@ -1,6 +1,6 @@
 #include "platform/net/crypto.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/sharedlibrary.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,12 +11,6 @@
 namespace osk {
 
 namespace {
-
-template <typename Function>
-void bind(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function && missing.empty()) missing = name;
-}
 
 // Set while a CryptoLibraryForTesting lives; its table, null for a missing library.
 std::atomic<bool> testing{false};
@@ -31,18 +25,17 @@ const CryptoApi& api() {
 }  // namespace
 
 std::optional<CryptoApi> openCryptoApi(const char* soname) {
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = openSharedLibrary(soname, error);
     if (!library) {
-        const char* error = dlerror();
-        std::cerr << "oskamir: libcrypto cannot be loaded (" << (error ? error : "unknown error")
-                  << "); no request can be signed\n";
+        std::cerr << "oskamir: libcrypto cannot be loaded (" << error << "); no request can be signed\n";
         return std::nullopt;
     }
     CryptoApi api;
     std::string missing;
-    bind(library, "EVP_Q_mac", api.q_mac, missing);
-    bind(library, "EVP_EncodeBlock", api.encode_block, missing);
-    bind(library, "RAND_bytes", api.rand_bytes, missing);
+    bindSymbol(library, "EVP_Q_mac", api.q_mac, missing);
+    bindSymbol(library, "EVP_EncodeBlock", api.encode_block, missing);
+    bindSymbol(library, "RAND_bytes", api.rand_bytes, missing);
     if (!missing.empty()) {
         std::cerr << "oskamir: libcrypto lacks " << missing << "; no request can be signed\n";
         return std::nullopt;

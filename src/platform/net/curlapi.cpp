@@ -1,6 +1,6 @@
 #include "platform/net/curlapi.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/sharedlibrary.h"
 
 #include <iostream>
 #include <string>
@@ -9,38 +9,31 @@ namespace osk {
 
 namespace {
 
-template <typename Function>
-void bind(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function && missing.empty()) missing = name;
-}
-
 const CurlApi* open() {
     // The library's major version, the one the headers describe.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = openSharedLibrary("libcurl.so.4", error);
     if (!library) {
-        const char* error = dlerror();
-        std::cerr << "oskamir: libcurl cannot be loaded (" << (error ? error : "unknown error")
-                  << "); no request can be sent\n";
+        std::cerr << "oskamir: libcurl cannot be loaded (" << error << "); no request can be sent\n";
         return nullptr;
     }
     static CurlApi api;
     std::string missing;
-    bind(library, "curl_easy_init", api.easy_init, missing);
-    bind(library, "curl_easy_setopt", api.easy_setopt, missing);
-    bind(library, "curl_easy_getinfo", api.easy_getinfo, missing);
-    bind(library, "curl_easy_cleanup", api.easy_cleanup, missing);
-    bind(library, "curl_easy_strerror", api.easy_strerror, missing);
-    bind(library, "curl_multi_init", api.multi_init, missing);
-    bind(library, "curl_multi_add_handle", api.multi_add_handle, missing);
-    bind(library, "curl_multi_remove_handle", api.multi_remove_handle, missing);
-    bind(library, "curl_multi_perform", api.multi_perform, missing);
-    bind(library, "curl_multi_info_read", api.multi_info_read, missing);
-    bind(library, "curl_multi_cleanup", api.multi_cleanup, missing);
-    bind(library, "curl_slist_append", api.slist_append, missing);
-    bind(library, "curl_slist_free_all", api.slist_free_all, missing);
+    bindSymbol(library, "curl_easy_init", api.easy_init, missing);
+    bindSymbol(library, "curl_easy_setopt", api.easy_setopt, missing);
+    bindSymbol(library, "curl_easy_getinfo", api.easy_getinfo, missing);
+    bindSymbol(library, "curl_easy_cleanup", api.easy_cleanup, missing);
+    bindSymbol(library, "curl_easy_strerror", api.easy_strerror, missing);
+    bindSymbol(library, "curl_multi_init", api.multi_init, missing);
+    bindSymbol(library, "curl_multi_add_handle", api.multi_add_handle, missing);
+    bindSymbol(library, "curl_multi_remove_handle", api.multi_remove_handle, missing);
+    bindSymbol(library, "curl_multi_perform", api.multi_perform, missing);
+    bindSymbol(library, "curl_multi_info_read", api.multi_info_read, missing);
+    bindSymbol(library, "curl_multi_cleanup", api.multi_cleanup, missing);
+    bindSymbol(library, "curl_slist_append", api.slist_append, missing);
+    bindSymbol(library, "curl_slist_free_all", api.slist_free_all, missing);
     decltype(&::curl_global_init) globalInit = nullptr;
-    bind(library, "curl_global_init", globalInit, missing);
+    bindSymbol(library, "curl_global_init", globalInit, missing);
     if (!missing.empty()) {
         std::cerr << "oskamir: libcurl lacks " << missing << "; no request can be sent\n";
         return nullptr;

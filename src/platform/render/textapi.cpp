@@ -1,6 +1,6 @@
 #include "platform/render/textapi.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/sharedlibrary.h"
 
 #include <atomic>
 #include <iostream>
@@ -10,23 +10,15 @@ namespace osk {
 
 namespace {
 
-template <typename Function>
-void bind(void* library, const char* name, Function& function, std::string& missing) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function && missing.empty()) missing = name;
-}
-
 // Set while a TextLibrariesForTesting lives; its table, null for a missing library.
 std::atomic<bool> testing{false};
 std::atomic<const TextApi*> testingApi{nullptr};
 
 // The library, or null with the reason in `problem`.
 void* load(const char* soname, std::string& problem) {
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        problem = std::string(soname) + " cannot be loaded (" + (error ? error : "unknown error") + ")";
-    }
+    std::string error;
+    void* library = openSharedLibrary(soname, error);
+    if (!library) problem = std::string(soname) + " cannot be loaded (" + error + ")";
     return library;
 }
 
@@ -38,33 +30,33 @@ std::optional<TextApi> openTextApi(const char* ttfSoname, const char* fontconfig
     void* fontconfig = ttf ? load(fontconfigSoname, problem) : nullptr;
     TextApi api{};
     if (ttf && fontconfig) {
-        bind(ttf, "TTF_Init", api.ttf_init, missing);
-        bind(ttf, "TTF_WasInit", api.ttf_was_init, missing);
-        bind(ttf, "TTF_OpenFont", api.ttf_open_font, missing);
-        bind(ttf, "TTF_CloseFont", api.ttf_close_font, missing);
-        bind(ttf, "TTF_SizeUTF8", api.ttf_size_utf8, missing);
-        bind(ttf, "TTF_RenderUTF8_Blended", api.ttf_render_utf8_blended, missing);
-        bind(ttf, "TTF_SetFontOutline", api.ttf_set_font_outline, missing);
+        bindSymbol(ttf, "TTF_Init", api.ttf_init, missing);
+        bindSymbol(ttf, "TTF_WasInit", api.ttf_was_init, missing);
+        bindSymbol(ttf, "TTF_OpenFont", api.ttf_open_font, missing);
+        bindSymbol(ttf, "TTF_CloseFont", api.ttf_close_font, missing);
+        bindSymbol(ttf, "TTF_SizeUTF8", api.ttf_size_utf8, missing);
+        bindSymbol(ttf, "TTF_RenderUTF8_Blended", api.ttf_render_utf8_blended, missing);
+        bindSymbol(ttf, "TTF_SetFontOutline", api.ttf_set_font_outline, missing);
         if (!missing.empty()) problem = std::string(ttfSoname) + " lacks " + missing;
     }
     if (problem.empty()) {
-        bind(fontconfig, "FcInit", api.fc_init, missing);
-        bind(fontconfig, "FcFini", api.fc_fini, missing);
-        bind(fontconfig, "FcPatternCreate", api.fc_pattern_create, missing);
-        bind(fontconfig, "FcPatternDestroy", api.fc_pattern_destroy, missing);
-        bind(fontconfig, "FcPatternAddString", api.fc_pattern_add_string, missing);
-        bind(fontconfig, "FcPatternAddInteger", api.fc_pattern_add_integer, missing);
-        bind(fontconfig, "FcPatternAddLangSet", api.fc_pattern_add_lang_set, missing);
-        bind(fontconfig, "FcPatternGetString", api.fc_pattern_get_string, missing);
-        bind(fontconfig, "FcPatternGetInteger", api.fc_pattern_get_integer, missing);
-        bind(fontconfig, "FcPatternGetCharSet", api.fc_pattern_get_char_set, missing);
-        bind(fontconfig, "FcLangSetCreate", api.fc_lang_set_create, missing);
-        bind(fontconfig, "FcLangSetAdd", api.fc_lang_set_add, missing);
-        bind(fontconfig, "FcLangSetDestroy", api.fc_lang_set_destroy, missing);
-        bind(fontconfig, "FcCharSetHasChar", api.fc_char_set_has_char, missing);
-        bind(fontconfig, "FcConfigSubstitute", api.fc_config_substitute, missing);
-        bind(fontconfig, "FcDefaultSubstitute", api.fc_default_substitute, missing);
-        bind(fontconfig, "FcFontMatch", api.fc_font_match, missing);
+        bindSymbol(fontconfig, "FcInit", api.fc_init, missing);
+        bindSymbol(fontconfig, "FcFini", api.fc_fini, missing);
+        bindSymbol(fontconfig, "FcPatternCreate", api.fc_pattern_create, missing);
+        bindSymbol(fontconfig, "FcPatternDestroy", api.fc_pattern_destroy, missing);
+        bindSymbol(fontconfig, "FcPatternAddString", api.fc_pattern_add_string, missing);
+        bindSymbol(fontconfig, "FcPatternAddInteger", api.fc_pattern_add_integer, missing);
+        bindSymbol(fontconfig, "FcPatternAddLangSet", api.fc_pattern_add_lang_set, missing);
+        bindSymbol(fontconfig, "FcPatternGetString", api.fc_pattern_get_string, missing);
+        bindSymbol(fontconfig, "FcPatternGetInteger", api.fc_pattern_get_integer, missing);
+        bindSymbol(fontconfig, "FcPatternGetCharSet", api.fc_pattern_get_char_set, missing);
+        bindSymbol(fontconfig, "FcLangSetCreate", api.fc_lang_set_create, missing);
+        bindSymbol(fontconfig, "FcLangSetAdd", api.fc_lang_set_add, missing);
+        bindSymbol(fontconfig, "FcLangSetDestroy", api.fc_lang_set_destroy, missing);
+        bindSymbol(fontconfig, "FcCharSetHasChar", api.fc_char_set_has_char, missing);
+        bindSymbol(fontconfig, "FcConfigSubstitute", api.fc_config_substitute, missing);
+        bindSymbol(fontconfig, "FcDefaultSubstitute", api.fc_default_substitute, missing);
+        bindSymbol(fontconfig, "FcFontMatch", api.fc_font_match, missing);
         if (!missing.empty()) problem = std::string(fontconfigSoname) + " lacks " + missing;
     }
     if (problem.empty()) return api;
