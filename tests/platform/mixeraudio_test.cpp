@@ -5,22 +5,21 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/eventcapture.h"
+#include "support/scopedenvironment.h"
 
 namespace osk {
 namespace {
 
 using test::EventCapture;
+using test::ScopedEnvironment;
 
 // A 16-bit mono WAV of a short click.
 void writeWav(const std::filesystem::path& file) {
@@ -84,26 +83,6 @@ TEST_F(MixerAudioTest, PlaysLoadedSoundsAndKeepsMissingOnesSilent) {
     EXPECT_NE(err.find("nosuch.ogg"), std::string::npos) << err;
     EXPECT_EQ(events.lines, (std::vector<std::string>{"sound click.wav", "sound nosuch.wav", "music nosuch.ogg"}));
 }
-
-// Sets environment variables for its lifetime and puts back what was there.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const char* value) {
-        const char* before = std::getenv(name);
-        saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST_F(MixerAudioTest, WithoutADeviceStaysSilentAndSaysSoOnce) {
     struct Case {

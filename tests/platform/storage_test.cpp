@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -16,6 +15,7 @@
 
 #include "platform/storage/jsonread.h"
 #include "platform/storage/settings.h"
+#include "support/scopedenvironment.h"
 
 namespace osk {
 namespace {
@@ -149,13 +149,8 @@ TEST_F(Storage, ADamagedStoreReadsAsEmptyAndStaysUntilTheNextSave) {
 }
 
 TEST_F(Storage, TheDefaultDirectoriesFollowTheXdgRules) {
-    // Each variable is put back as it was, set or unset.
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-        const char* value = std::getenv(name);
-        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", "/home/player", 1);
+    test::ScopedEnvironment environment;
+    environment.set("HOME", "/home/player");
     struct Case {
         const char* value;
         const char* data;
@@ -168,12 +163,11 @@ TEST_F(Storage, TheDefaultDirectoriesFollowTheXdgRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        setenv("XDG_DATA_HOME", c.value, 1);
-        setenv("XDG_CONFIG_HOME", c.value, 1);
+        environment.set("XDG_DATA_HOME", c.value);
+        environment.set("XDG_CONFIG_HOME", c.value);
         EXPECT_EQ(defaultDocumentsDirectory(), fs::path(c.data));
         EXPECT_EQ(Settings::defaultPath(), fs::path(c.config));
     }
-    for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
 }
 
 TEST_F(Storage, SettingsComeFromTheFileAndADamagedFileIsReportedAndIgnored) {
