@@ -188,6 +188,16 @@ struct PhysicsWorld::Impl : b2ContactListener {
     // means the game moved the object, or the body moved. Kept in one run apart from the
     // bodies, oldest first, for the passes over every body before and after each step.
     struct Follower {
+        Follower(b2Body* body, DisplayObject* object) : body(body), object(object) { remember(); }
+        // Takes both poses as they stand now.
+        void remember() {
+            x = object->x;
+            y = object->y;
+            rotation = object->rotation;
+            px = body->GetPosition().x;
+            py = body->GetPosition().y;
+            angle = body->GetAngle();
+        }
         b2Body* body;
         DisplayObject* object;
         double x, y, rotation;
@@ -282,8 +292,7 @@ bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object, const B
 
     std::unique_ptr<Body> body(new Body(this, b, object.get(), impl_->nextSerial++));
     b->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
-    impl_->followers.push_back(
-        {b, object.get(), object->x, object->y, object->rotation, b->GetPosition().x, b->GetPosition().y, b->GetAngle()});
+    impl_->followers.emplace_back(b, object.get());
     object->body_ = std::move(body);
     return true;
 }
@@ -326,11 +335,10 @@ void PhysicsWorld::moveBodiesOfMovedObjects() {
     for (auto f = impl_->followers.rbegin(); f != impl_->followers.rend(); ++f) {
         const DisplayObject& o = *f->object;
         if (o.x == f->x && o.y == f->y && o.rotation == f->rotation) continue;
-        b2Body* b = f->body;
         const Point c = o.center();
-        b->SetTransform(toMetres(c.x, c.y), toRadians(o.rotation));
-        b->SetAwake(true);
-        *f = {b, f->object, o.x, o.y, o.rotation, b->GetPosition().x, b->GetPosition().y, b->GetAngle()};
+        f->body->SetTransform(toMetres(c.x, c.y), toRadians(o.rotation));
+        f->body->SetAwake(true);
+        f->remember();
     }
 }
 
@@ -343,7 +351,7 @@ void PhysicsWorld::followBodies() {
         DisplayObject& o = *f->object;
         o.rotation = toDegrees(angle);
         o.setCenter(p.x * kUnitsPerMetre, p.y * kUnitsPerMetre);
-        *f = {f->body, &o, o.x, o.y, o.rotation, p.x, p.y, angle};
+        f->remember();
     }
 }
 
