@@ -224,7 +224,10 @@ void LevelScene::prepareTrail() {
     // The dots are made here and reused shot after shot, so that laying one costs no allocation.
     s_.trailGroup->reserve(kTrailDots);
     s_.trailDots.clear();
-    for (int i = 0; i < kTrailDots; ++i) s_.trailDots.push_back(std::make_shared<Circle>(kTrailRadii[0]));
+    for (int i = 0; i < kTrailDots; ++i) {
+        s_.trailDots.push_back(std::make_shared<Circle>(kTrailRadii[0]));
+        s_.trailDots.back()->setFillColor(255, 255, 255, 255);
+    }
 }
 
 void LevelScene::dropTrailDot() {
@@ -235,7 +238,6 @@ void LevelScene::dropTrailDot() {
     dot->setRadius(kTrailRadii[projectile.trailNum]);
     dot->x = projectile->x;
     dot->y = projectile->y;
-    dot->setFillColor(255, 255, 255, 255);
     s_.trailGroup->insert(dot);
     projectile.trailNum = 1 - projectile.trailNum;
 }
