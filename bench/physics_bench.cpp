@@ -97,9 +97,7 @@ struct LevelWorld {
             o->setCenter(p.x, p.y);
             layer->insert(o);
             BodyDef def;
-            def.type = p.bodyType == "static" ? BodyType::Static
-                       : p.bodyType == "kinematic" ? BodyType::Kinematic
-                                                   : BodyType::Dynamic;
+            def.type = bodyTypeFrom(p.bodyType);
             def.density = p.density;
             def.friction = p.friction;
             def.bounce = p.bounce;

@@ -24,12 +24,6 @@ const std::array<const char*, 9> kSoundFiles = {"tapsound.wav", "blastoff.wav", 
                                                 "monsterpoof.wav", "impact.wav",  "wee.wav",
                                                 "newround.wav", "youwin.wav",   "youlose.wav"};
 
-BodyType bodyTypeFrom(const std::string& name) {
-    if (name == "static") return BodyType::Static;
-    if (name == "kinematic") return BodyType::Kinematic;
-    return BodyType::Dynamic;
-}
-
 // Best-score files hold a few digits; a larger one is damaged and never read whole.
 constexpr std::size_t kBestScoreReadLimit = 64 * 1024;
 

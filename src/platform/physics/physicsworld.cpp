@@ -86,6 +86,12 @@ const char* bodyTypeName(BodyType type) {
     return "dynamic";
 }
 
+BodyType bodyTypeFrom(std::string_view name) {
+    if (name == "static") return BodyType::Static;
+    if (name == "kinematic") return BodyType::Kinematic;
+    return BodyType::Dynamic;
+}
+
 // ---- Body ----
 
 BodyType Body::type() const {

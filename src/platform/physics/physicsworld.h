@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/displayobject.h"
@@ -23,6 +24,8 @@ constexpr int kPositionIterations = 3;
 
 enum class BodyType { Static, Dynamic, Kinematic };
 const char* bodyTypeName(BodyType type);  // "static", "dynamic", "kinematic"
+// The type a name stands for; any other name is dynamic.
+BodyType bodyTypeFrom(std::string_view name);
 
 struct BodyDef {
     BodyType type = BodyType::Dynamic;
