@@ -102,7 +102,7 @@ public:
     // One logic frame, after a touch if one is given, and its drawing: what each allocated.
     std::pair<std::uint64_t, std::uint64_t> frame(const char* phase = nullptr, double x = 0, double y = 0) {
         const std::uint64_t before = allocations.load(std::memory_order_relaxed);
-        if (phase) runner_.engine().runtime().dispatchTouch(phase, x, y);
+        if (phase) touch(phase, x, y);
         runner_.engine().stepFrame();
         const std::uint64_t afterLogic = allocations.load(std::memory_order_relaxed);
         renderer_.beginFrame(display::contentWidth(), display::contentHeight());
