@@ -288,8 +288,9 @@ bool Renderer::uprightBox(const Frame& frame, double width, double height, SDL_F
 
 void Renderer::drawTexture(SDL_Texture* texture, bool opaque, double width, double height, const Frame& frame,
                            Color tint, bool readable) {
-    const double sx = std::hypot(frame.ux, frame.uy), vLength = std::hypot(frame.vx, frame.vy);
-    if (sx <= 0 || vLength <= 0 || frame.determinant() == 0) return;
+    // A box squeezed to a line or a point shows nothing. Its axes' lengths are left to
+    // uprightBox: an axis is of length 0 exactly when both its parts are.
+    if ((frame.ux == 0 && frame.uy == 0) || (frame.vx == 0 && frame.vy == 0) || frame.determinant() == 0) return;
     const SDL_Color color = toSdl(tint, frame.alpha);
     // Where nothing shows through, blending gives the same pixels at many times the cost.
     SDL_SetTextureBlendMode(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
