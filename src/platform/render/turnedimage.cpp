@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -64,6 +63,15 @@ struct Texels {
         const auto xa = static_cast<int>((fx >> 16) - 1);
         const std::uint32_t* ra = pixels + ((fy >> 16) - 1) * pitch;
         return mix(ra, ra + pitch, xa, xa + 1, fx, fy);
+    }
+    // Smooth or nearest; with kInside, for points whose pixels all lie inside the image.
+    template <bool kSmooth, bool kInside = false>
+    [[gnu::always_inline]] std::uint32_t sample(std::int64_t fx, std::int64_t fy) const {
+        if constexpr (kInside) {
+            return kSmooth ? betweenInside(fx, fy) : nearestInside(fx, fy);
+        } else {
+            return kSmooth ? between(fx, fy) : nearest(fx, fy);
+        }
     }
     // Where a walk of `count` steps looks only at pixels inside the image: the steps
     // [from, to). The walk steps by whole numbers, so it lies between its two ends.
@@ -148,11 +156,6 @@ struct ImageWalk {
     std::int64_t fx, fy, stepX, stepY;
 };
 
-template <bool kSmooth, typename Image>
-[[gnu::always_inline]] inline std::uint32_t sampleAt(const Image& texels, const ImageWalk& walk) {
-    return kSmooth ? texels.between(walk.fx, walk.fy) : texels.nearest(walk.fx, walk.fy);
-}
-
 // The runs below are inlined into the row loop: for small boxes, a call a run costs more than its pixels.
 
 // Pixels the box covers whole; where the image is looked at away from its borders, with
@@ -160,27 +163,22 @@ template <bool kSmooth, typename Image>
 template <bool kSmooth, bool kBlend, typename Image>
 [[gnu::always_inline]] inline void wholeRun(std::uint32_t* row, int from, int to, Image texels, ImageWalk walk,
                                             std::uint32_t alpha) {
-    auto copy = [&](int end, auto sample) {
+    auto copy = [&](int end, auto inside) {
         for (; from < end; ++from, walk.fx += walk.stepX, walk.fy += walk.stepY) {
+            const std::uint32_t s = texels.template sample<kSmooth, decltype(inside)::value>(walk.fx, walk.fy);
             if constexpr (kBlend) {
-                put<true>(row[from], sample(walk.fx, walk.fy), 256, alpha);
+                put<true>(row[from], s, 256, alpha);
             } else {
-                row[from] = sample(walk.fx, walk.fy) | 0xFF000000u;
+                row[from] = s | 0xFF000000u;
             }
         }
-    };
-    auto clamped = [&](std::int64_t fx, std::int64_t fy) {
-        return kSmooth ? texels.between(fx, fy) : texels.nearest(fx, fy);
-    };
-    auto inside = [&](std::int64_t fx, std::int64_t fy) {
-        return kSmooth ? texels.betweenInside(fx, fy) : texels.nearestInside(fx, fy);
     };
     const auto [insideFrom, insideTo] =
         texels.template stepsInside<kSmooth>(walk.fx, walk.fy, walk.stepX, walk.stepY, to - from);
     const int start = from;
-    copy(start + insideFrom, clamped);
-    copy(start + insideTo, inside);
-    copy(to, clamped);
+    copy(start + insideFrom, std::false_type{});
+    copy(start + insideTo, std::true_type{});
+    copy(to, std::false_type{});
 }
 
 // Where a row crosses the box's sides: the box coordinates of the first pixel's centre
@@ -200,8 +198,42 @@ template <bool kSmooth, bool kBlend, typename Image>
         const double insideY = (side.halfHeight - std::abs(side.by)) * side.perY + 0.5;
         if (insideX <= 0 || insideY <= 0) continue;
         const auto cover = static_cast<std::uint32_t>(std::min(insideX, 1.0) * std::min(insideY, 1.0) * 256);
-        if (cover != 0) put<kBlend>(row[x], sampleAt<kSmooth>(texels, walk), cover, alpha);
+        if (cover != 0) put<kBlend>(row[x], texels.template sample<kSmooth>(walk.fx, walk.fy), cover, alpha);
     }
+}
+
+// Where a row's pixels lie within `reach` of one of the box's centre lines: the box
+// coordinate along the row is start + step * x, and start grows by `climb` from row to row.
+struct Span {
+    double from, to, rise;  // the ends at row 0 and how far they move a row
+    double reach;
+    bool all, none;  // for a row that runs along the line
+};
+
+Span spanOf(double start, double climb, double step, double reach) {
+    Span result{0, 0, 0, reach, false, false};
+    if (reach <= 0) {
+        result.none = true;
+    } else if (std::abs(step) < 1e-12) {
+        result.all = true;  // decided row by row in within()
+    } else {
+        const double t1 = (-reach - start) / step, t2 = (reach - start) / step;
+        result.from = std::min(t1, t2), result.to = std::max(t1, t2), result.rise = -climb / step;
+    }
+    return result;
+}
+
+// The part of row y, between `left` and `right`, that lies within both spans, with the
+// row's starts along each; from > to when none does.
+inline std::pair<double, double> within(const Span& a, const Span& b, int y, double startA, double startB, int left,
+                                        int right) {
+    double from = left, to = right;
+    for (const auto& [span, start] : {std::pair{&a, startA}, std::pair{&b, startB}}) {
+        if (span->none || (span->all && std::abs(start) >= span->reach)) return {1, 0};
+        if (span->all) continue;
+        from = std::max(from, span->from + span->rise * y), to = std::min(to, span->to + span->rise * y);
+    }
+    return {from, to};
 }
 
 template <bool kSwapRedBlue>
@@ -240,41 +272,11 @@ void drawBox(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource&
 
     const Texels<kSwapRedBlue> texels{image.pixels, image.pitch, lastX, lastY};
     constexpr double kFixed = 65536;
-    // Where a row's pixels lie within `reach` of a centre line: the box coordinate along
-    // the row is start + step * x, and start grows by `climb` from row to row.
-    struct Span {
-        double from, to, rise;  // the ends at row 0 and how far they move a row
-        bool all, none;         // for a row that runs along the line
-    };
-    auto span = [&](double start, double climb, double step, double reach) {
-        Span result{0, 0, 0, false, false};
-        if (reach <= 0) {
-            result.none = true;
-        } else if (std::abs(step) < 1e-12) {
-            result.all = true;  // decided row by row below
-        } else {
-            const double t1 = (-reach - start) / step, t2 = (reach - start) / step;
-            result.from = std::min(t1, t2), result.to = std::max(t1, t2), result.rise = -climb / step;
-        }
-        return result;
-    };
     // At row 0 and x = 0, the box coordinates; a row down adds (a12, a22), a pixel right (a11, a21).
     const double bxStart = a11 * (0.5 - box.cx) + a12 * (0.5 - box.cy);
     const double byStart = a21 * (0.5 - box.cx) + a22 * (0.5 - box.cy);
-    const Span outerX = span(bxStart, a12, a11, reachX), outerY = span(byStart, a22, a21, reachY);
-    const Span wholeX = span(bxStart, a12, a11, innerX), wholeY = span(byStart, a22, a21, innerY);
-    auto within = [&](const Span& a, const Span& b, int y, double bx0, double by0, double reachA, double reachB,
-                      double& from, double& to) {
-        from = clipLeft, to = clipRight;
-        for (const auto& [sp, start, reach] : {std::tuple{&a, bx0, reachA}, std::tuple{&b, by0, reachB}}) {
-            if (sp->none || (sp->all && std::abs(start) >= reach)) {
-                from = 1, to = 0;
-                return;
-            }
-            if (sp->all) continue;
-            from = std::max(from, sp->from + sp->rise * y), to = std::min(to, sp->to + sp->rise * y);
-        }
-    };
+    const Span outerX = spanOf(bxStart, a12, a11, reachX), outerY = spanOf(byStart, a22, a21, reachY);
+    const Span wholeX = spanOf(bxStart, a12, a11, innerX), wholeY = spanOf(byStart, a22, a21, innerY);
     const double stepX = a11 * texelsX * kFixed, stepY = a21 * texelsY * kFixed;
     const auto fixedStepX = static_cast<std::int64_t>(std::llround(stepX));
     const auto fixedStepY = static_cast<std::int64_t>(std::llround(stepY));
@@ -284,10 +286,9 @@ void drawBox(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource&
         constexpr bool kSmooth = decltype(smoothly)::value, kBlend = decltype(blended)::value;
         for (int y = firstRow; y < endRow; ++y) {
             const double bx0 = bxStart + a12 * y, by0 = byStart + a22 * y;
-            double from, to, innerFrom, innerTo;
-            within(outerX, outerY, y, bx0, by0, reachX, reachY, from, to);
+            const auto [from, to] = within(outerX, outerY, y, bx0, by0, clipLeft, clipRight);
             if (!(from < to)) continue;
-            within(wholeX, wholeY, y, bx0, by0, innerX, innerY, innerFrom, innerTo);
+            const auto [innerFrom, innerTo] = within(wholeX, wholeY, y, bx0, by0, clipLeft, clipRight);
             // Pixel x is partly covered for from < x < to. Within the clip the ends are
             // never below 0, so truncation rounds them down.
             const int x0 = std::max(clipLeft, static_cast<int>(std::max(from, 0.0))),
