@@ -243,9 +243,11 @@ void drawBox(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource&
     if (det == 0 || image.width <= 0 || image.height <= 0 || box.width <= 0 || box.height <= 0 || alpha <= 0) return;
     // A target point's offset (dx, dy) from the centre, in box units.
     const double a11 = box.vy / det, a12 = -box.vx / det, a21 = -box.uy / det, a22 = box.ux / det;
+    // Target pixels a box unit spans along each axis.
+    const double uLength = std::hypot(box.ux, box.uy), vLength = std::hypot(box.vx, box.vy);
     // Target pixels from a box point to the box's side lines: along u for the left and
     // right sides, along v for the top and bottom.
-    const double perX = std::abs(det) / std::hypot(box.vx, box.vy), perY = std::abs(det) / std::hypot(box.ux, box.uy);
+    const double perX = std::abs(det) / vLength, perY = std::abs(det) / uLength;
     const double hw = box.width / 2, hh = box.height / 2;
     // Pixels whose centre lies within half a pixel outside the box are partly covered;
     // those half a pixel inside every side, whole.
@@ -255,7 +257,7 @@ void drawBox(SDL_Surface* target, const SDL_Rect& clip, const TurnedImageSource&
     // About its own size or larger, an image is sampled between its four nearest pixels
     // (its lines would break into steps otherwise); shown much smaller, no four pixels
     // say more than the nearest one, which costs a third as much.
-    const bool smooth = texelsX / std::hypot(box.ux, box.uy) < 1.5 || texelsY / std::hypot(box.vx, box.vy) < 1.5;
+    const bool smooth = texelsX / uLength < 1.5 || texelsY / vLength < 1.5;
 
     // The rows that the box's corners span, within the clip.
     double top = box.cy, bottom = box.cy;
