@@ -1,6 +1,7 @@
 // Fonts by the game's names ("Helvetica", "helvetica", "Helvetica-Bold"), resolved
 // through fontconfig to an installed face with Cyrillic glyphs, opened with SDL_ttf
-// once per size; both libraries are opened with the first text (textapi.h). The same library measures texts headless and in the window.
+// once per size; both libraries are opened with the first text (textapi.h). The same
+// library measures texts headless and in the window.
 #pragma once
 
 #include <map>
